@@ -1,0 +1,52 @@
+#include "app/program.h"
+
+#include "reader/ebview.h"
+#include "reader/entry_screen.h"
+#include "runtime/clock.h"
+#include "runtime/dialogs.h"
+#include "runtime/forms.h"
+#include "runtime/shell.h"
+
+namespace app {
+
+Program::Program() : Program(nullptr, nullptr, nullptr) {}
+
+Program::Program(runtime::Dialogs* dialogs, runtime::Shell* shell, runtime::Clock* clock) {
+  runtime::Services services;
+  if (!shell) {
+    m_ownShell = std::make_unique<runtime::XdgShell>();
+    shell = m_ownShell.get();
+  }
+  if (!dialogs) {
+    m_ownDialogs = std::make_unique<runtime::QtDialogs>(shell);
+    dialogs = m_ownDialogs.get();
+  }
+  if (!clock) {
+    m_ownClock = std::make_unique<runtime::Clock>();
+    clock = m_ownClock.get();
+  }
+  services.dialogs = dialogs;
+  services.shell = shell;
+  services.clock = clock;
+  m_forms = std::make_unique<runtime::Forms>(services);
+  registerForms();
+}
+
+Program::~Program() = default;
+
+runtime::Forms& Program::forms() { return *m_forms; }
+const runtime::Services& Program::services() const { return m_forms->services(); }
+
+void Program::start() { m_forms->show(QStringLiteral("PainelEntrada")); }
+
+void Program::registerForms() {
+  auto& forms = *m_forms;
+  forms.registerForm("PainelEntrada", [](const runtime::Services& s) { return new reader::EntryScreen(s); });
+  forms.registerForm("eBView", [](const runtime::Services& s) {
+    auto* view = new reader::EbView(s);
+    view->restack();
+    return view;
+  });
+}
+
+}  // namespace app

@@ -1,0 +1,411 @@
+#include "book/jet_file.h"
+
+#include "book/error.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QSet>
+
+#include <mdbtools.h>
+
+#include <array>
+#include <cstring>
+#include <vector>
+
+namespace book::jet {
+
+namespace {
+
+// Every bound column gets a buffer of this size; a memo whose text fills it
+// is read a second time, raw and whole (see readLongMemo).
+constexpr size_t kBindSize = 256 * 1024;
+constexpr size_t kBufferSize = kBindSize + 64;
+constexpr int kMemoHeader = 12;
+
+quint16 le16(const QByteArray& b, qint64 at) {
+  if (at < 0 || at + 2 > b.size()) return 0;
+  return quint16(quint8(b[at])) | quint16(quint8(b[at + 1])) << 8;
+}
+
+quint32 le32(const QByteArray& b, qint64 at) {
+  if (at < 0 || at + 4 > b.size()) return 0;
+  return quint32(le16(b, at)) | quint32(le16(b, at + 2)) << 16;
+}
+
+quint32 le32(const char* p) {
+  quint32 v = 0;
+  for (int i = 3; i >= 0; --i) v = v << 8 | quint8(p[i]);
+  return v;
+}
+
+// The header page and the pages of an encoded database are masked with RC4.
+void rc4(const std::array<quint8, 4>& key, char* data, qint64 len) {
+  std::array<quint8, 256> s;
+  for (int i = 0; i < 256; ++i) s[i] = quint8(i);
+  for (int i = 0, j = 0; i < 256; ++i) {
+    j = (j + s[i] + key[i % 4]) & 0xFF;
+    std::swap(s[i], s[j]);
+  }
+  for (qint64 n = 0, i = 0, j = 0; n < len; ++n) {
+    i = (i + 1) & 0xFF;
+    j = (j + s[i]) & 0xFF;
+    std::swap(s[i], s[j]);
+    data[n] = char(quint8(data[n]) ^ s[(s[i] + s[j]) & 0xFF]);
+  }
+}
+
+[[noreturn]] void fail(int number, const QString& description) { throw Error(number, description); }
+
+QString damagedFile(const QString& path) {
+  return QStringLiteral("O ficheiro \"%1\" está danificado ou não é uma base de dados Jet (Access).").arg(path);
+}
+
+QString damagedTable(const QString& path, const QString& table) {
+  return QStringLiteral("A tabela \"%1\" do ficheiro \"%2\" está danificada.").arg(table, path);
+}
+
+bool knownColumnType(int type) {
+  switch (type) {
+    case MDB_BOOL: case MDB_BYTE: case MDB_INT: case MDB_LONGINT: case MDB_MONEY: case MDB_FLOAT:
+    case MDB_DOUBLE: case MDB_DATETIME: case MDB_BINARY: case MDB_TEXT: case MDB_OLE: case MDB_MEMO:
+    case MDB_REPID: case MDB_NUMERIC: case 0x11: case MDB_COMPLEX:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The raw file, page by page, with the checks that keep damaged structures
+// away from libmdb.
+class PageFile {
+ public:
+  explicit PageFile(const QString& path) : m_file(path) {
+    if (!m_file.open(QIODevice::ReadOnly))
+      fail(err::kCannotOpen, QStringLiteral("Não foi possível abrir o ficheiro \"%1\".").arg(path));
+    const QByteArray head = m_file.read(2048);
+    if (head.size() < 2048 || head.left(4) != QByteArray("\0\1\0\0", 4) ||
+        head.mid(4, 16) != QByteArray("Standard Jet DB\0", 16))
+      fail(err::kNotABook, QStringLiteral("O ficheiro \"%1\" não é uma base de dados Jet (Access).").arg(path));
+    const quint32 version = le32(head, 0x14);
+    if (version > 1)
+      fail(err::kNotABook,
+           QStringLiteral("O ficheiro \"%1\" é de uma versão do formato Access que não é suportada.").arg(path));
+    m_version = version == 0 ? 3 : 4;
+    m_pageSize = m_version == 3 ? 2048 : 4096;
+    const qint64 size = m_file.size();
+    if (size % m_pageSize != 0 || size / m_pageSize < 3 || size / m_pageSize > 0xFFFFFF)
+      fail(err::kNotABook, damagedFile(path));
+    m_pageCount = quint32(size / m_pageSize);
+
+    QByteArray region = head.mid(0x18, m_version == 3 ? 126 : 128);
+    rc4({0xC7, 0xDA, 0x39, 0x6B}, region.data(), region.size());
+    m_dbKey = le32(region, 0x3E - 0x18);
+    m_codePage = le16(region, 0x3C - 0x18);
+  }
+
+  int version() const { return m_version; }
+  int pageSize() const { return m_pageSize; }
+  quint32 pageCount() const { return m_pageCount; }
+  quint16 codePage() const { return m_codePage; }
+  qint64 fileSize() const { return qint64(m_pageCount) * m_pageSize; }
+
+  // Page n as libmdb sees it (decoded); empty when past the end.
+  QByteArray page(quint32 n) const {
+    if (n >= m_pageCount || !m_file.seek(qint64(n) * m_pageSize)) return {};
+    QByteArray p = m_file.read(m_pageSize);
+    if (p.size() != m_pageSize) return {};
+    if (m_dbKey != 0 && n != 0) {
+      const quint32 k = m_dbKey ^ n;
+      rc4({quint8(k), quint8(k >> 8), quint8(k >> 16), quint8(k >> 24)}, p.data(), p.size());
+    }
+    return p;
+  }
+
+  // True when the table definition starting on page first hangs together:
+  // its page chain, its counts, its column and index blocks, and both
+  // usage-map rows it points to.
+  bool tableDefinitionSound(quint32 first) const {
+    const bool j4 = m_version == 4;
+    QByteArray def;
+    QSet<quint32> seen;
+    for (quint32 pg = first;;) {
+      if (pg == 0 || pg >= m_pageCount || seen.contains(pg)) return false;
+      seen.insert(pg);
+      const QByteArray p = page(pg);
+      if (p.size() != m_pageSize || quint8(p[0]) != 0x02 || quint8(p[1]) != 0x01) return false;
+      def += seen.size() == 1 ? p : p.mid(8);
+      pg = le32(p, 4);
+      if (pg == 0) break;
+    }
+    const qint64 length = qint64(le32(def, 8)) + 8;
+    if (length > def.size()) return false;
+    def.truncate(length);
+
+    const int numVar = le16(def, j4 ? 43 : 23);
+    const int numCols = le16(def, j4 ? 45 : 25);
+    const quint32 numIdx = le32(def, j4 ? 47 : 27);
+    const quint32 numRealIdx = le32(def, j4 ? 51 : 31);
+    if (numCols == 0 || numCols > MDB_MAX_COLS || numVar > numCols || numIdx > 1000 || numRealIdx > 1000)
+      return false;
+
+    qint64 pos = (j4 ? 63 : 43) + qint64(numRealIdx) * (j4 ? 12 : 8);
+    const int entry = j4 ? 25 : 18;
+    if (pos + qint64(numCols) * entry > def.size()) return false;
+    for (int i = 0; i < numCols; ++i) {
+      const qint64 d = pos + qint64(i) * entry;
+      if (!knownColumnType(quint8(def[d]))) return false;
+      const bool fixed = quint8(def[d + (j4 ? 15 : 13)]) & 0x01;
+      const int fixedOffset = le16(def, d + (j4 ? 21 : 14));
+      const int size = le16(def, d + (j4 ? 23 : 16));
+      if (fixed && fixedOffset + size > m_pageSize) return false;
+    }
+    pos += qint64(numCols) * entry;
+    auto skipNames = [&](qint64 count) {
+      for (qint64 i = 0; i < count; ++i) {
+        const int n = j4 ? le16(def, pos) : (pos < def.size() ? quint8(def[pos]) : -1);
+        pos += j4 ? 2 : 1;
+        if (n < 0 || n > 4 * MDB_MAX_OBJ_NAME || pos + n > def.size()) return false;
+        pos += n;
+      }
+      return true;
+    };
+    if (!skipNames(numCols)) return false;
+    pos += qint64(numRealIdx) * (j4 ? 52 : 39) + qint64(numIdx) * (j4 ? 28 : 20);
+    if (pos > def.size() || !skipNames(numIdx)) return false;
+
+    return mapRowSound(le32(def, j4 ? 55 : 35), true) && mapRowSound(le32(def, j4 ? 59 : 39), false);
+  }
+
+ private:
+  bool mapRowSound(quint32 pgRow, bool usedMap) const {
+    const quint32 pg = pgRow >> 8;
+    const int row = int(pgRow & 0xFF);
+    const QByteArray p = page(pg);
+    if (pg == 0 || p.isEmpty() || quint8(p[0]) != 0x01) return false;
+    const int header = m_version == 4 ? 14 : 10;
+    const int rows = le16(p, header - 2);
+    if (row >= rows || header + 2 * rows > m_pageSize) return false;
+    const int start = le16(p, header + 2 * row) & 0x1FFF;
+    const int end = row == 0 ? m_pageSize : le16(p, header + 2 * (row - 1)) & 0x1FFF;
+    if (start < header + 2 * rows || start >= end || end > m_pageSize) return false;
+    if (!usedMap) return true;
+    if (quint8(p[start]) == 0) return end - start >= 5;
+    if (quint8(p[start]) == 1) {
+      for (int at = start + 1; at + 4 <= end; at += 4) {
+        const quint32 mapPage = le32(p, at);
+        if (mapPage == 0) continue;
+        const QByteArray m = page(mapPage);
+        if (m.isEmpty() || quint8(m[0]) != 0x05) return false;
+      }
+    }
+    return true;
+  }
+
+  mutable QFile m_file;
+  int m_version = 4;
+  int m_pageSize = 4096;
+  quint32 m_pageCount = 0;
+  quint32 m_dbKey = 0;
+  quint16 m_codePage = 0;
+};
+
+struct TableDefDeleter {
+  void operator()(MdbTableDef* t) const { mdb_free_tabledef(t); }
+};
+using TablePtr = std::unique_ptr<MdbTableDef, TableDefDeleter>;
+
+QVariant parseDate(const QByteArray& text) {
+  // libmdb prints dates it can't convert as day 0 of 1900: QDate rejects it.
+  const QDate date = QDate::fromString(QString::fromLatin1(text.left(10)), QStringLiteral("yyyy-MM-dd"));
+  const QTime time = QTime::fromString(QString::fromLatin1(text.mid(11, 8)), QStringLiteral("HH:mm:ss"));
+  if (!date.isValid() || !time.isValid()) return {};
+  return QDateTime(date, time, Qt::UTC);
+}
+
+}  // namespace
+
+struct JetFile::Impl {
+  explicit Impl(const QString& p) : path(p), pages(p) {}
+  ~Impl() {
+    if (mdb) mdb_close(mdb);
+  }
+
+  MdbCatalogEntry* find(const QString& table) const {
+    for (MdbCatalogEntry* e : tables)
+      if (QString::fromUtf8(e->object_name).compare(table, Qt::CaseInsensitive) == 0) return e;
+    return nullptr;
+  }
+
+  TablePtr open(const QString& table) const {
+    MdbCatalogEntry* entry = find(table);
+    if (!entry)
+      fail(err::kNoSuchTable, QStringLiteral("O ficheiro \"%1\" não tem a tabela \"%2\".").arg(path, table));
+    if (!pages.tableDefinitionSound(quint32(entry->table_pg))) fail(err::kNotABook, damagedTable(path, table));
+    TablePtr t(mdb_read_table(entry));
+    if (!t || !mdb_read_columns(t.get()) || !t->columns || t->columns->len != t->num_cols)
+      fail(err::kNotABook, damagedTable(path, table));
+    return t;
+  }
+
+  // The raw bytes of a long value (memo or OLE) whose 12-byte header is
+  // ole; the pieces land in the column's bound buffer. Null when the value
+  // is damaged: its length or its chain of pieces don't add up.
+  QByteArray readLong(MdbColumn* col, const char* header, char* bound) const {
+    char ole[kMemoHeader];
+    std::memcpy(ole, header, kMemoHeader);
+    const quint32 word = le32(ole);
+    const qint64 declared = word & 0x3FFFFFFF;
+    if (declared > pages.fileSize()) return {};
+    QByteArray out;
+    out.reserve(declared);
+    size_t n = mdb_ole_read(mdb, col, ole, kBindSize);
+    for (quint32 pieces = 0; n > 0; ++pieces) {
+      if (n > kBindSize || out.size() + qint64(n) > declared || pieces > pages.pageCount()) return {};
+      out.append(bound, qsizetype(n));
+      n = mdb_ole_read_next(mdb, col, ole);
+    }
+    if (out.size() != declared) return {};
+    if (out.isNull()) out = QByteArray("");
+    return out;
+  }
+
+  // A memo whose converted text may have been cut at the bind size: read its
+  // stored bytes whole and convert them in one go.
+  QVariant readLongMemo(MdbColumn* col, char* bound, const QByteArray& cut) const {
+    if (col->cur_value_len < kMemoHeader || col->cur_value_start < 0 ||
+        col->cur_value_start + col->cur_value_len > pages.pageSize())
+      return QString::fromUtf8(cut);
+    const QByteArray raw =
+        readLong(col, reinterpret_cast<const char*>(mdb->pg_buf) + col->cur_value_start, bound);
+    if (raw.isEmpty()) return QString::fromUtf8(cut);
+    std::vector<char> text(size_t(raw.size()) * 3 + 16);
+    const int len = mdb_unicode2ascii(mdb, raw.constData(), size_t(raw.size()), text.data(), text.size());
+    if (len <= cut.size()) return QString::fromUtf8(cut);
+    return QString::fromUtf8(text.data(), len);
+  }
+
+  QVariant value(MdbColumn* col, char* bound, int len) const {
+    if (col->col_type == MDB_BOOL) return len > 0 && bound[0] == '1';
+    if (len <= 0) return {};
+    const QByteArray text(bound, std::min<qsizetype>(len, kBindSize));
+    switch (col->col_type) {
+      case MDB_BYTE:
+      case MDB_INT:
+      case MDB_LONGINT: {
+        bool ok = false;
+        const qlonglong v = text.toLongLong(&ok);
+        return ok ? QVariant(v) : QVariant();
+      }
+      case MDB_MONEY:
+      case MDB_FLOAT:
+      case MDB_DOUBLE:
+      case MDB_NUMERIC: {
+        bool ok = false;
+        const double v = text.toDouble(&ok);
+        return ok ? QVariant(v) : QVariant();
+      }
+      case MDB_DATETIME:
+        return parseDate(text);
+      case MDB_BINARY:
+        return text;
+      case MDB_OLE: {
+        if (len < kMemoHeader) return {};
+        const QByteArray v = readLong(col, bound, bound);
+        return v.isNull() ? QVariant() : QVariant(v);
+      }
+      case MDB_MEMO:
+        if (size_t(len) + 8 >= kBindSize) return readLongMemo(col, bound, text);
+        return QString::fromUtf8(text);
+      default:
+        return QString::fromUtf8(text);
+    }
+  }
+
+  QString path;
+  PageFile pages;
+  MdbHandle* mdb = nullptr;
+  QList<MdbCatalogEntry*> tables;
+};
+
+JetFile::JetFile(const QString& path) : m_impl(std::make_unique<Impl>(path)) {
+  Impl& d = *m_impl;
+  if (!d.pages.tableDefinitionSound(2)) fail(err::kNotABook, damagedFile(path));
+  const QByteArray name = QFile::encodeName(path);
+  d.mdb = mdb_open(name.constData(), MDB_NOFLAGS);
+  if (!d.mdb || !d.mdb->f || int(d.mdb->f->jet_version) != (d.pages.version() == 3 ? MDB_VER_JET3 : MDB_VER_JET4))
+    fail(err::kNotABook, damagedFile(path));
+  mdb_set_bind_size(d.mdb, kBindSize);
+  mdb_set_date_fmt(d.mdb, "%Y-%m-%d %H:%M:%S");
+  mdb_set_boolean_fmt_numbers(d.mdb);
+  // The catalog is read once: every later read would free the entries that
+  // open tables point to.
+  if (!mdb_read_catalog(d.mdb, MDB_TABLE) || !d.mdb->catalog) fail(err::kNotABook, damagedFile(path));
+  for (guint i = 0; i < d.mdb->catalog->len; ++i) {
+    auto* e = static_cast<MdbCatalogEntry*>(g_ptr_array_index(d.mdb->catalog, i));
+    if (e && e->object_type == MDB_TABLE && mdb_is_user_table(e)) d.tables.append(e);
+  }
+}
+
+JetFile::~JetFile() = default;
+
+const QString& JetFile::path() const { return m_impl->path; }
+
+int JetFile::version() const { return m_impl->pages.version(); }
+
+QStringList JetFile::tableNames() const {
+  QStringList names;
+  for (MdbCatalogEntry* e : m_impl->tables) names << QString::fromUtf8(e->object_name);
+  return names;
+}
+
+bool JetFile::hasTable(const QString& table) const { return m_impl->find(table) != nullptr; }
+
+QStringList JetFile::columnNames(const QString& table) const {
+  TablePtr t = m_impl->open(table);
+  QStringList names;
+  for (guint i = 0; i < t->columns->len; ++i)
+    names << QString::fromUtf8(static_cast<MdbColumn*>(g_ptr_array_index(t->columns, i))->name);
+  return names;
+}
+
+void JetFile::readRows(const QString& table, const QStringList& columns, const RowFunction& row) const {
+  Impl& d = *m_impl;
+  TablePtr t = d.open(table);
+  const QString stored = QString::fromUtf8(t->name);
+
+  std::vector<int> index;  // position in t->columns of each wanted column
+  for (const QString& name : columns) {
+    int found = -1;
+    for (guint i = 0; i < t->columns->len && found < 0; ++i) {
+      auto* col = static_cast<MdbColumn*>(g_ptr_array_index(t->columns, i));
+      if (QString::fromUtf8(col->name).compare(name, Qt::CaseInsensitive) == 0) found = int(i);
+    }
+    if (found < 0)
+      fail(err::kNoSuchField, QStringLiteral("A tabela \"%1\" do ficheiro \"%2\" não tem o campo \"%3\".")
+                                  .arg(stored, d.path, name));
+    index.push_back(found);
+  }
+
+  // One buffer per table column that is wanted; a column named twice shares it.
+  std::vector<std::vector<char>> buffers(t->columns->len);
+  std::vector<int> lengths(t->columns->len, 0);
+  for (int i : index) {
+    if (!buffers[i].empty()) continue;
+    buffers[i].assign(kBufferSize, 0);
+    if (mdb_bind_column(t.get(), i + 1, buffers[i].data(), &lengths[i]) == -1)
+      fail(err::kNotABook, damagedTable(d.path, stored));
+  }
+
+  mdb_rewind_table(t.get());
+  QVariantList values;
+  while (mdb_fetch_row(t.get())) {
+    values.clear();
+    for (int i : index) {
+      auto* col = static_cast<MdbColumn*>(g_ptr_array_index(t->columns, i));
+      values << d.value(col, buffers[i].data(), lengths[i]);
+    }
+    row(values);
+  }
+}
+
+}  // namespace book::jet

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+#include "book/recordset.h"
+
+class QLabel;
+class QToolButton;
+
+namespace runtime {
+
+class BoundControl;
+class Dialogs;
+class Form;
+
+// The data control: opens the book by its relative name when its form
+// loads, holds one table-type recordset on one table, shows the current row
+// in its bound controls, and writes every changed bound control back before
+// the current row changes (an arrow, any move made by code, a seek, a
+// bookmark, Refresh, AddNew) and when its form unloads. Visible, it is the
+// navigation bar: first, previous, caption, next, last. A step past either
+// end leaves no current row and disables the arrow that took it.
+class DataControl : public QWidget, public book::MoveObserver {
+  Q_OBJECT
+ public:
+  // Registers itself with form (opened before the form's Load handler).
+  DataControl(Form* form, QWidget* parent, const QString& name, Dialogs* dialogs);
+  ~DataControl() override;
+
+  void setDatabaseName(const QString& name) { m_databaseName = name; }
+  void setRecordSource(const QString& table) { m_recordSource = table; }
+  void setCaption(const QString& caption);
+  QString caption() const;
+  void setColors(quint32 backBgr, quint32 foreBgr);
+
+  // Binds a control to a field of the record source.
+  void bind(BoundControl* control, const QString& field);
+
+  // Opens the book and the recordset; the first row is current. A failure
+  // is shown in the control's own message box with the engine's message,
+  // and the form goes on with no current row.
+  void open();
+  bool isOpen() const { return m_recordset != nullptr; }
+
+  // The recordset. Throws book::Error when the book could not be opened.
+  book::Recordset& Recordset();
+
+  // Write-back, then the recordset is closed and reopened on the same table:
+  // no index, first row current. Reopens the book when it had failed to
+  // open. Throws on failure.
+  void Refresh();
+  // Stores the changed bound controls and the field values set since Edit
+  // into the current row; the row stays current. Throws on failure (the
+  // controls keep their content).
+  void UpdateRecord();
+
+  // Writes back a pending change before the form goes. Returns false (after
+  // showing why) when the change could not be stored: the form then stays.
+  bool closeForUnload();
+  // Writes back a pending change now. Returns false (after showing why) when
+  // it could not be stored; the change stays in its control.
+  bool storePendingChange();
+
+  // True when a bound control holds a change not yet stored.
+  bool hasPendingChange() const;
+
+  // The arrows, for tests and keyboard users.
+  QToolButton* firstButton() const { return m_first; }
+  QToolButton* previousButton() const { return m_previous; }
+  QToolButton* nextButton() const { return m_next; }
+  QToolButton* lastButton() const { return m_last; }
+
+ signals:
+  // A mouse button pressed on the bar (not on its arrows).
+  void MouseDown();
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  struct Binding {
+    BoundControl* control;
+    QString field;
+  };
+  void beforeMove() override;
+  void afterMove() override;
+  void writeBack();
+  void store();
+  void showRow();
+  void updateArrows();
+  void arrow(void (book::Recordset::*move)());
+  void report(const QString& message);
+
+  Dialogs* m_dialogs;
+  QString m_databaseName = QStringLiteral("eBook.bkd");
+  QString m_recordSource;
+  std::unique_ptr<book::Recordset> m_recordset;
+  QList<Binding> m_bindings;
+  QLabel* m_caption;
+  QToolButton* m_first;
+  QToolButton* m_previous;
+  QToolButton* m_next;
+  QToolButton* m_last;
+};
+
+}  // namespace runtime

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+
+#include "book/error.h"
+
+namespace runtime {
+
+// The resume-next error trap of a handler: each step runs through it; a
+// step that throws leaves its error pending and the next step runs. The
+// handler tests pending() at its end. Arming a new trap (constructing it or
+// calling clear()) drops any earlier error.
+class ErrorTrap {
+ public:
+  template <class F>
+  void step(F&& f) noexcept {
+    try {
+      f();
+    } catch (const book::Error& e) {
+      setPending(e.number(), e.description());
+    } catch (const std::exception& e) {
+      setPending(5, QString::fromUtf8(e.what()));
+    } catch (...) {
+      setPending(5, QStringLiteral("Erro inesperado."));
+    }
+  }
+
+  // A test whose own reading throws counts as true: the handler goes on
+  // with the branch that the test guards.
+  template <class F>
+  bool test(F&& condition) noexcept {
+    try {
+      return static_cast<bool>(condition());
+    } catch (const book::Error& e) {
+      setPending(e.number(), e.description());
+    } catch (const std::exception& e) {
+      setPending(5, QString::fromUtf8(e.what()));
+    } catch (...) {
+      setPending(5, QStringLiteral("Erro inesperado."));
+    }
+    return true;
+  }
+
+  bool pending() const { return m_number != 0; }
+  int number() const { return m_number; }
+  const QString& description() const { return m_description; }
+  void clear() {
+    m_number = 0;
+    m_description.clear();
+  }
+
+ private:
+  void setPending(int number, const QString& description) {
+    m_number = number == 0 ? 5 : number;
+    m_description = description;
+  }
+  int m_number = 0;
+  QString m_description;
+};
+
+}  // namespace runtime

@@ -1,0 +1,31 @@
+#include "runtime/fonts.h"
+
+#include <QHash>
+
+namespace runtime {
+
+QString fontFamilyFor(const QString& family) {
+  static const QHash<QString, QString> map = {
+      {"Arial", "Liberation Sans"},
+      {"Times New Roman", "Liberation Serif"},
+      {"Verdana", "DejaVu Sans"},
+      {"MS Sans Serif", "Liberation Sans"},
+      {"Arial Narrow", "Liberation Sans Narrow"},
+      {"Small Fonts", "DejaVu Sans"},
+      {"VictorianD", "UnifrakturMaguntia"},
+  };
+  return map.value(family, family);
+}
+
+QFont formFont(const QString& family, double points, bool bold) {
+  QFont font(fontFamilyFor(family));
+  font.setPointSizeF(points);
+  font.setBold(bold);
+  if (family == QLatin1String("Arial Narrow")) font.setStretch(QFont::Condensed);
+  if (family == QLatin1String("VictorianD")) font.setStyleHint(QFont::Decorative);
+  return font;
+}
+
+QFont defaultFormFont() { return formFont("MS Sans Serif", 8.25); }
+
+}  // namespace runtime

@@ -1,0 +1,56 @@
+#include "runtime/form.h"
+
+#include <QCloseEvent>
+
+#include "runtime/art.h"
+#include "runtime/fonts.h"
+#include "runtime/forms.h"
+#include "runtime/units.h"
+
+namespace runtime {
+
+Form::Form(const Services& services, const QString& name) : QWidget(nullptr), m_services(services) {
+  setObjectName(name);
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  setFont(defaultFormFont());
+  setWindowIcon(programIcon());
+  setBorder(Border::SizableToolWindow);
+}
+
+Form::~Form() = default;
+
+void Form::setFormGeometry(int left, int top, int width, int height) {
+  move(px(left), px(top));
+  resize(px(width), px(height));
+  if (property("fixedBorder").toBool()) setFixedSize(size());
+}
+
+void Form::setBorder(Border border) {
+  Qt::WindowFlags flags = Qt::Tool;
+  switch (border) {
+    case Border::None:
+      flags |= Qt::FramelessWindowHint;
+      break;
+    case Border::FixedToolWindow:
+    case Border::SizableToolWindow:
+      flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+      break;
+  }
+  setWindowFlags(flags);
+  setProperty("fixedBorder", border == Border::FixedToolWindow);
+  if (border == Border::FixedToolWindow && !size().isEmpty()) setFixedSize(size());
+}
+
+void Form::addDataControl(DataControl* control) { m_dataControls.append(control); }
+
+void Form::closeEvent(QCloseEvent* event) {
+  if (m_closing) {
+    event->accept();
+    return;
+  }
+  // The close box unloads the form; Forms hides and destroys it.
+  event->ignore();
+  if (m_services.forms) m_services.forms->unload(this);
+}
+
+}  // namespace runtime
