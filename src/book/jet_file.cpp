@@ -9,6 +9,7 @@
 #include <mdbtools.h>
 
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -57,11 +58,11 @@ void rc4(const std::array<quint8, 4>& key, char* data, qint64 len) {
 [[noreturn]] void fail(int number, const QString& description) { throw Error(number, description); }
 
 QString damagedFile(const QString& path) {
-  return QStringLiteral("O ficheiro \"%1\" está danificado ou não é uma base de dados Jet (Access).").arg(path);
+  return QStringLiteral("O ficheiro '%1' está danificado ou não é uma base de dados Jet (Access).").arg(path);
 }
 
 QString damagedTable(const QString& path, const QString& table) {
-  return QStringLiteral("A tabela \"%1\" do ficheiro \"%2\" está danificada.").arg(table, path);
+  return QStringLiteral("A tabela '%1' do ficheiro '%2' está danificada.").arg(table, path);
 }
 
 bool knownColumnType(int type) {
@@ -81,15 +82,15 @@ class PageFile {
  public:
   explicit PageFile(const QString& path) : m_file(path) {
     if (!m_file.open(QIODevice::ReadOnly))
-      fail(err::kCannotOpen, QStringLiteral("Não foi possível abrir o ficheiro \"%1\".").arg(path));
+      fail(err::kCannotOpen, QStringLiteral("Não foi possível abrir o ficheiro '%1'.").arg(path));
     const QByteArray head = m_file.read(2048);
     if (head.size() < 2048 || head.left(4) != QByteArray("\0\1\0\0", 4) ||
         head.mid(4, 16) != QByteArray("Standard Jet DB\0", 16))
-      fail(err::kNotABook, QStringLiteral("O ficheiro \"%1\" não é uma base de dados Jet (Access).").arg(path));
+      fail(err::kNotABook, QStringLiteral("O ficheiro '%1' não é uma base de dados Jet (Access).").arg(path));
     const quint32 version = le32(head, 0x14);
     if (version > 1)
       fail(err::kNotABook,
-           QStringLiteral("O ficheiro \"%1\" é de uma versão do formato Access que não é suportada.").arg(path));
+           QStringLiteral("O ficheiro '%1' é de uma versão do formato Access que não é suportada.").arg(path));
     m_version = version == 0 ? 3 : 4;
     m_pageSize = m_version == 3 ? 2048 : 4096;
     const qint64 size = m_file.size();
@@ -232,14 +233,14 @@ struct JetFile::Impl {
 
   MdbCatalogEntry* find(const QString& table) const {
     for (MdbCatalogEntry* e : tables)
-      if (QString::fromUtf8(e->object_name).compare(table, Qt::CaseInsensitive) == 0) return e;
+      if (decode(QByteArray(e->object_name)).compare(table, Qt::CaseInsensitive) == 0) return e;
     return nullptr;
   }
 
   TablePtr open(const QString& table) const {
     MdbCatalogEntry* entry = find(table);
     if (!entry)
-      fail(err::kNoSuchTable, QStringLiteral("O ficheiro \"%1\" não tem a tabela \"%2\".").arg(path, table));
+      fail(err::kNoSuchTable, QStringLiteral("O ficheiro '%1' não tem a tabela '%2'.").arg(path, table));
     if (!pages.tableDefinitionSound(quint32(entry->table_pg))) fail(err::kNotABook, damagedTable(path, table));
     TablePtr t(mdb_read_table(entry));
     if (!t || !mdb_read_columns(t.get()) || !t->columns || t->columns->len != t->num_cols)
@@ -274,14 +275,34 @@ struct JetFile::Impl {
   QVariant readLongMemo(MdbColumn* col, char* bound, const QByteArray& cut) const {
     if (col->cur_value_len < kMemoHeader || col->cur_value_start < 0 ||
         col->cur_value_start + col->cur_value_len > pages.pageSize())
-      return QString::fromUtf8(cut);
+      return decode(cut);
     const QByteArray raw =
         readLong(col, reinterpret_cast<const char*>(mdb->pg_buf) + col->cur_value_start, bound);
-    if (raw.isEmpty()) return QString::fromUtf8(cut);
+    if (raw.isEmpty()) return decode(cut);
     std::vector<char> text(size_t(raw.size()) * 3 + 16);
     const int len = mdb_unicode2ascii(mdb, raw.constData(), size_t(raw.size()), text.data(), text.size());
-    if (len <= cut.size()) return QString::fromUtf8(cut);
-    return QString::fromUtf8(text.data(), len);
+    if (len <= cut.size()) return decode(cut);
+    return decode(QByteArray(text.data(), len));
+  }
+
+  // libmdb hands text out in its target charset: UTF-8 unless the
+  // environment (MDBICONV) asks for another.
+  QString decode(const QByteArray& bytes) const {
+    if (utf8Target || bytes.isEmpty()) return QString::fromUtf8(bytes);
+    iconv_t cd = iconv_open("UTF-8", mdb_target_charset(mdb));
+    if (cd == iconv_t(-1)) return QString::fromLatin1(bytes);
+    std::vector<char> out(size_t(bytes.size()) * 4 + 4);
+    char* in = const_cast<char*>(bytes.constData());
+    size_t inLeft = size_t(bytes.size());
+    char* to = out.data();
+    size_t outLeft = out.size();
+    while (inLeft > 0 && iconv(cd, &in, &inLeft, &to, &outLeft) == size_t(-1)) {
+      if (errno != EILSEQ && errno != EINVAL) break;
+      ++in;  // skip a byte that doesn't convert
+      --inLeft;
+    }
+    iconv_close(cd);
+    return QString::fromUtf8(out.data(), qsizetype(to - out.data()));
   }
 
   QVariant value(MdbColumn* col, char* bound, int len) const {
@@ -315,15 +336,16 @@ struct JetFile::Impl {
       }
       case MDB_MEMO:
         if (size_t(len) + 8 >= kBindSize) return readLongMemo(col, bound, text);
-        return QString::fromUtf8(text);
+        return decode(text);
       default:
-        return QString::fromUtf8(text);
+        return decode(text);
     }
   }
 
   QString path;
   PageFile pages;
   MdbHandle* mdb = nullptr;
+  bool utf8Target = true;
   QList<MdbCatalogEntry*> tables;
 };
 
@@ -334,6 +356,8 @@ JetFile::JetFile(const QString& path) : m_impl(std::make_unique<Impl>(path)) {
   d.mdb = mdb_open(name.constData(), MDB_NOFLAGS);
   if (!d.mdb || !d.mdb->f || int(d.mdb->f->jet_version) != (d.pages.version() == 3 ? MDB_VER_JET3 : MDB_VER_JET4))
     fail(err::kNotABook, damagedFile(path));
+  const char* target = mdb_target_charset(d.mdb);
+  d.utf8Target = !target || qstricmp(target, "UTF-8") == 0 || qstricmp(target, "UTF8") == 0;
   mdb_set_bind_size(d.mdb, kBindSize);
   mdb_set_date_fmt(d.mdb, "%Y-%m-%d %H:%M:%S");
   mdb_set_boolean_fmt_numbers(d.mdb);
@@ -354,7 +378,7 @@ int JetFile::version() const { return m_impl->pages.version(); }
 
 QStringList JetFile::tableNames() const {
   QStringList names;
-  for (MdbCatalogEntry* e : m_impl->tables) names << QString::fromUtf8(e->object_name);
+  for (MdbCatalogEntry* e : m_impl->tables) names << m_impl->decode(QByteArray(e->object_name));
   return names;
 }
 
@@ -364,24 +388,24 @@ QStringList JetFile::columnNames(const QString& table) const {
   TablePtr t = m_impl->open(table);
   QStringList names;
   for (guint i = 0; i < t->columns->len; ++i)
-    names << QString::fromUtf8(static_cast<MdbColumn*>(g_ptr_array_index(t->columns, i))->name);
+    names << m_impl->decode(QByteArray(static_cast<MdbColumn*>(g_ptr_array_index(t->columns, i))->name));
   return names;
 }
 
 void JetFile::readRows(const QString& table, const QStringList& columns, const RowFunction& row) const {
   Impl& d = *m_impl;
   TablePtr t = d.open(table);
-  const QString stored = QString::fromUtf8(t->name);
+  const QString stored = d.decode(QByteArray(t->name));
 
   std::vector<int> index;  // position in t->columns of each wanted column
   for (const QString& name : columns) {
     int found = -1;
     for (guint i = 0; i < t->columns->len && found < 0; ++i) {
       auto* col = static_cast<MdbColumn*>(g_ptr_array_index(t->columns, i));
-      if (QString::fromUtf8(col->name).compare(name, Qt::CaseInsensitive) == 0) found = int(i);
+      if (d.decode(QByteArray(col->name)).compare(name, Qt::CaseInsensitive) == 0) found = int(i);
     }
     if (found < 0)
-      fail(err::kNoSuchField, QStringLiteral("A tabela \"%1\" do ficheiro \"%2\" não tem o campo \"%3\".")
+      fail(err::kNoSuchField, QStringLiteral("A tabela '%1' do ficheiro '%2' não tem o campo '%3'.")
                                   .arg(stored, d.path, name));
     index.push_back(found);
   }

@@ -128,11 +128,11 @@ void loadInto(const QString& path, sqlite3* db) {
   for (const QString& table : tableNames()) present += file.hasTable(table) ? 1 : 0;
   if (present == 0)
     throw Error(err::kNotABook,
-                QStringLiteral("O ficheiro \"%1\" não é um livro: não tem as tabelas Geral, Ficha, Resumo e Prefacio.")
+                QStringLiteral("O ficheiro '%1' não é um livro: não tem as tabelas Geral, Ficha, Resumo e Prefacio.")
                     .arg(path));
   for (const QString& table : tableNames())
     if (!file.hasTable(table))
-      throw Error(err::kNoSuchTable, QStringLiteral("O livro \"%1\" não tem a tabela \"%2\".").arg(path, table));
+      throw Error(err::kNoSuchTable, QStringLiteral("O livro '%1' não tem a tabela '%2'.").arg(path, table));
 
   Transaction transaction(db);
   for (const QString& table : tableNames()) {
@@ -145,7 +145,7 @@ void loadInto(const QString& path, sqlite3* db) {
       quoted << QLatin1Char('"') + f.name + QLatin1Char('"');
       marks << QStringLiteral("?");
     }
-    Statement insert(db, QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
+    Statement insert(db, QStringLiteral("INSERT INTO '%1' (%2) VALUES (%3)")
                              .arg(table, quoted.join(QLatin1Char(',')), marks.join(QLatin1Char(',')))
                              .toUtf8());
     file.readRows(table, names, [&](const QVariantList& values) {

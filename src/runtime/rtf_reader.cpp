@@ -20,6 +20,7 @@
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace runtime::rtf::detail {
@@ -272,7 +273,7 @@ class Reader {
   void controlWord();
   void controlSymbol(char c);
   void keyword(std::string_view word, bool hasParam, int param);
-  void destination(const Keyword& kw, std::string_view word);
+  void destination(const Keyword& kw);
   void textSpan();
   void skipBinary(qint64 count, bool keep);
 
@@ -303,6 +304,7 @@ class Reader {
   std::size_t m_overflow = 0;  // groups opened beyond kMaxDepth
   int m_skipUnits = 0;         // \u fallback still to skip
   bool m_starred = false;      // the next control word follows \*
+  bool m_groupStart = false;   // nothing but \* since the last {
 
   int m_ansiCodePage = 1252;
   int m_defaultFont = 0;
@@ -372,6 +374,7 @@ void Reader::run() {
 
 void Reader::pushGroup() {
   m_starred = false;
+  m_groupStart = true;
   if (m_stack.size() >= kMaxDepth || m_overflow > 0) {
     ++m_overflow;
     return;
@@ -497,8 +500,9 @@ void Reader::controlSymbol(char c) {
     --m_skipUnits;
     return;
   }
+  if (c != '*') m_groupStart = false;
   switch (c) {
-    case '*': m_starred = true; return;
+    case '*': m_starred = true; return;  // keeps m_groupStart
     case '\\':
     case '{':
     case '}': {
@@ -523,6 +527,7 @@ void Reader::keyword(std::string_view word, bool hasParam, int param) {
   const auto& table = keywords();
   const auto it = table.find(word);
   const bool starred = std::exchange(m_starred, false);
+  const bool groupStart = std::exchange(m_groupStart, false);
   if (it == table.end()) {
     if (starred) skipGroup();  // an optional destination this reader does not know
     return;
@@ -563,7 +568,11 @@ void Reader::keyword(std::string_view word, bool hasParam, int param) {
     case Kw::Pict:
     case Kw::Upr:
     case Kw::Ud:
-    case Kw::Skip: destination(kw, word); break;
+    case Kw::Skip:
+      // A destination word only opens a destination as the group's first
+      // word; elsewhere it is a stray word.
+      if (groupStart || kw.kw != Kw::Skip) destination(kw);
+      break;
     case Kw::Shppict:
     case Kw::TextDest: break;
     case Kw::F:
@@ -635,7 +644,7 @@ void Reader::keyword(std::string_view word, bool hasParam, int param) {
   }
 }
 
-void Reader::destination(const Keyword& kw, std::string_view word) {
+void Reader::destination(const Keyword& kw) {
   // Beyond the depth limit a group has no state of its own to change.
   if (m_overflow > 0 && kw.kw != Kw::Ud) {
     skipGroup();
@@ -669,6 +678,7 @@ void Reader::destination(const Keyword& kw, std::string_view word) {
 }
 
 void Reader::textSpan() {
+  m_groupStart = false;
   const char* start = m_pos;
   while (m_pos < m_end && !kSpecial[uchar(*m_pos)]) ++m_pos;
   const char* p = start;
@@ -743,7 +753,14 @@ void Reader::appendChar(char16_t c) {
 void Reader::appendUnicode(int value) {
   if (state().chars.hidden) return;
   if (value < 0) value += 0x10000;  // \u is a signed 16-bit number
-  if (value < 0 || value > 0x10FFFF) value = QChar::ReplacementCharacter;
+  if (value < 0 || value > 0x10FFFF || value == QChar::ObjectReplacementCharacter) {
+    value = QChar::ReplacementCharacter;
+  }
+  if (value == QChar::ParagraphSeparator) {
+    endOfParagraph();
+    return;
+  }
+  if (value < 0x20 && value != '\t') return;  // control characters would break blocks
   const char16_t pendingHigh = m_highSurrogate;
   m_highSurrogate = 0;
   beginAppend();

@@ -27,7 +27,8 @@ class Shell {
 // The shell of a freedesktop system: starts `xdg-open FILE` (an argument
 // vector, never a command line) in the working folder `directory`.
 //
-// It waits up to waitMs for xdg-open to finish and maps its exit code:
+// It waits up to waitMs (on the calling thread, so the event loop pauses
+// that long at most) for xdg-open to finish and maps its exit code:
 // 0 gives 42; 2 (file not found) gives 2; any other failure (3: no program
 // for the type, 4: the program failed, a crash) gives 31. When xdg-open is
 // still running after waitMs, the associated program runs in its foreground:
@@ -40,7 +41,7 @@ class Shell {
 // (the current folder when that is empty) and handed over as given.
 class XdgShell : public Shell {
  public:
-  explicit XdgShell(QString program = QStringLiteral("xdg-open"), int waitMs = 5000);
+  explicit XdgShell(QString program = QStringLiteral("xdg-open"), int waitMs = 3000);
 
   std::optional<qint32> shellExecute(const QString& operation, const QString& file, const QString& parameters,
                                      const QString& directory, int showCommand) override;

@@ -39,8 +39,7 @@ QTemporaryDir* MediaClipTest::s_music = nullptr;
 
 // Waits until the clip has played past `ms`.
 bool playsPast(const runtime::MediaClip& clip, qint64 ms) {
-  QTest::qWaitFor([&] { return clip.position() > ms; }, kWaitMs);
-  return clip.isPlaying() && clip.position() > ms;
+  return QTest::qWaitFor([&] { return clip.position() > ms; }, kWaitMs) && clip.isPlaying();
 }
 
 TEST_F(MediaClipTest, PlaysInTheBackgroundWithThePositionAdvancing) {

@@ -6,9 +6,19 @@
 #include <QVariantMap>
 
 // One page row for TempBook::addPage. Fields left null are stored with no
-// value. Dates may be QDate, QDateTime or ISO text.
+// value. Dates may be QDate, QDateTime or ISO text. Designated
+// initializers read well: addPage({.NPag = 1, .Capitulo = QString("Um")}).
 struct PageRow {
-  QVariant NPag, Capitulo, SubCapitulo, DataEntrada, DataModifica, ValorObra, NotasAutor, Imagem, Pagina, Marca;
+  QVariant NPag = {};
+  QVariant Capitulo = {};
+  QVariant SubCapitulo = {};
+  QVariant DataEntrada = {};
+  QVariant DataModifica = {};
+  QVariant ValorObra = {};
+  QVariant NotasAutor = {};
+  QVariant Imagem = {};
+  QVariant Pagina = {};
+  QVariant Marca = {};
 };
 
 // A fresh, empty book "eBook.bkd" in its own temporary folder, removed with

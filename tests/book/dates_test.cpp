@@ -1,0 +1,80 @@
+#include "book/dates.h"
+
+#include <QDate>
+#include <QDateTime>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct DateCase {
+  const char* name;
+  const char* text;
+  bool valid;
+  QDate date;
+  QTime time;
+  bool hasTime;
+};
+
+const DateCase kDateCases[] = {
+    {"day_month_year_dashes", "12-03-2024", true, QDate(2024, 3, 12), QTime(0, 0), false},
+    {"single_digit_day_month", "1-2-2024", true, QDate(2024, 2, 1), QTime(0, 0), false},
+    {"slashes_two_digit_year_20xx", "05/06/07", true, QDate(2007, 6, 5), QTime(0, 0), false},
+    {"two_digit_year_29_is_2029", "01-01-29", true, QDate(2029, 1, 1), QTime(0, 0), false},
+    {"two_digit_year_30_is_1930", "01-01-30", true, QDate(1930, 1, 1), QTime(0, 0), false},
+    {"two_digit_year_99_is_1999", "31/12/99", true, QDate(1999, 12, 31), QTime(0, 0), false},
+    {"iso_year_first", "2024-03-12", true, QDate(2024, 3, 12), QTime(0, 0), false},
+    {"with_time_minutes", "12-03-2024 10:15", true, QDate(2024, 3, 12), QTime(10, 15), true},
+    {"with_time_seconds", "12/03/2024 23:59:58", true, QDate(2024, 3, 12), QTime(23, 59, 58), true},
+    {"iso_with_time", "2024-03-12 08:00:01", true, QDate(2024, 3, 12), QTime(8, 0, 1), true},
+    {"surrounding_blanks", "  12-03-2024  ", true, QDate(2024, 3, 12), QTime(0, 0), false},
+    {"leap_day", "29-02-2024", true, QDate(2024, 2, 29), QTime(0, 0), false},
+    {"no_leap_day_2023", "29-02-2023", false, {}, {}, false},
+    {"february_31", "31-02-2024", false, {}, {}, false},
+    {"month_13", "12-13-2024", false, {}, {}, false},
+    {"mixed_separators", "12-03/2024", false, {}, {}, false},
+    {"three_digit_year", "12-03-202", false, {}, {}, false},
+    {"hour_24", "12-03-2024 24:00", false, {}, {}, false},
+    {"word", "abc", false, {}, {}, false},
+    {"empty", "", false, {}, {}, false},
+    {"blanks", "   ", false, {}, {}, false},
+    {"number_only", "12", false, {}, {}, false},
+    {"trailing_garbage", "12-03-2024x", false, {}, {}, false},
+};
+
+class ParseDateTest : public ::testing::TestWithParam<DateCase> {};
+
+TEST_P(ParseDateTest, ReadsOrRefuses) {
+  const DateCase& c = GetParam();
+  const std::optional<book::ParsedDate> parsed = book::parseDate(QString::fromUtf8(c.text));
+  ASSERT_EQ(parsed.has_value(), c.valid) << c.text;
+  if (!c.valid) return;
+  EXPECT_EQ(parsed->date, c.date);
+  EXPECT_EQ(parsed->time, c.time);
+  EXPECT_EQ(parsed->hasTime, c.hasTime);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dates, ParseDateTest, ::testing::ValuesIn(kDateCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FormatDate, ShowsDayMonthYearAndTimeWhenThereIsOne) {
+  struct Row {
+    const char* name;
+    QVariant value;
+    const char* expected;
+  };
+  const Row rows[] = {
+      {"null", QVariant(), ""},
+      {"date", QDate(2024, 3, 9), "09-03-2024"},
+      {"date_time", QDateTime(QDate(2024, 3, 9), QTime(7, 5, 3)), "09-03-2024 07:05:03"},
+      {"midnight_is_date_only", QDateTime(QDate(2024, 3, 9), QTime(0, 0)), "09-03-2024"},
+      {"stored_iso_text", QString("2024-03-09"), "09-03-2024"},
+      {"stored_iso_text_with_time", QString("2024-03-09 10:11:12"), "09-03-2024 10:11:12"},
+      {"text_that_is_no_date_as_is", QString("amanhã"), "amanhã"},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(book::formatDate(row.value).toStdString(), std::string(row.expected)) << row.name;
+  }
+}
+
+}  // namespace
