@@ -2,6 +2,7 @@
 
 #include "reader/ebview.h"
 #include "reader/entry_screen.h"
+#include "reader/tips.h"
 #include "runtime/clock.h"
 #include "runtime/dialogs.h"
 #include "runtime/forms.h"
@@ -44,7 +45,10 @@ void Program::registerForms() {
   forms.registerForm("PainelEntrada", [](const runtime::Services& s) { return new reader::EntryScreen(s); });
   forms.registerForm("eBView", [](const runtime::Services& s) {
     auto* view = new reader::EbView(s);
+    // Groups of the companion screens and of the editor are added here, on
+    // the window's frame, before the stacking order and the tips are set.
     view->restack();
+    reader::applyTips(view, view->LabelInfo);
     return view;
   });
 }

@@ -128,8 +128,13 @@ std::shared_ptr<Database> Database::open(const QString& path, Access access) {
     if (!readOnly) {
       // Readers and the one writer of the shared book don't block each
       // other in WAL mode. Where WAL isn't possible the book keeps its mode.
-      Statement wal(db, QStringLiteral("PRAGMA journal_mode = WAL"), path);
-      wal.step();
+      // A connection of another program that holds the book open in its
+      // old mode keeps it there; the book still opens.
+      try {
+        Statement wal(db, QStringLiteral("PRAGMA journal_mode = WAL"), path);
+        wal.step();
+      } catch (const Error&) {
+      }
     }
     if (sqlite3_db_readonly(db, "main") == 1) readOnly = true;
   } catch (...) {

@@ -146,7 +146,7 @@ class PageFile {
     const int numCols = le16(def, j4 ? 45 : 25);
     const quint32 numIdx = le32(def, j4 ? 47 : 27);
     const quint32 numRealIdx = le32(def, j4 ? 51 : 31);
-    if (numCols == 0 || numCols > MDB_MAX_COLS || numVar > numCols || numIdx > 1000 || numRealIdx > 1000)
+    if (numCols > MDB_MAX_COLS || numVar > numCols || numIdx > 1000 || numRealIdx > 1000)
       return false;
 
     qint64 pos = (j4 ? 63 : 43) + qint64(numRealIdx) * (j4 ? 12 : 8);

@@ -45,10 +45,15 @@ class Statement {
   }
   ~Statement() { sqlite3_finalize(m_stmt); }
   sqlite3_stmt* get() const { return m_stmt; }
-  void run() {
-    if (sqlite3_step(m_stmt) != SQLITE_DONE) sqliteFailure(m_db);
+  // Returns false when the row breaks a constraint of the schema (a page
+  // number given twice).
+  bool run() {
+    const int rc = sqlite3_step(m_stmt);
     sqlite3_reset(m_stmt);
     sqlite3_clear_bindings(m_stmt);
+    if (rc == SQLITE_CONSTRAINT) return false;
+    if (rc != SQLITE_DONE) sqliteFailure(m_db);
+    return true;
   }
 
  private:
@@ -150,7 +155,10 @@ void loadInto(const QString& path, sqlite3* db) {
                              .toUtf8());
     file.readRows(table, names, [&](const QVariantList& values) {
       for (int i = 0; i < fields.size(); ++i) bindValue(insert.get(), i + 1, fields[i].type, values[i]);
-      insert.run();
+      // A Jet book's own unique index keeps page numbers apart; rows that
+      // repeat one come from a damaged file.
+      if (!insert.run())
+        throw Error(err::kNotABook, QStringLiteral("A tabela '%1' do ficheiro '%2' está danificada.").arg(table, path));
     });
   }
   transaction.commit();

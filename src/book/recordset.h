@@ -58,7 +58,12 @@ class Recordset {
 
   // Seek with comparison "=" (also ">=", ">", "<=", "<") and one key value,
   // in the selected index. Found: that row is current, noMatch() false.
-  // Not found: noMatch() true, no current row.
+  // Not found: noMatch() true, no current row, BOF and EOF false; then
+  // moveNext/movePrevious throw kNoCurrentRecord, moveFirst/moveLast work.
+  // A Num key may be an integer or a text holding one (blanks around it are
+  // ignored); a CAP or SubCAP key matches without regard to letter case
+  // (accented capitals too) but is not trimmed. A refused key moves nothing
+  // and tells the observer nothing.
   // Throws kNoIndexSelected with no index, kCriteriaMismatch when the key
   // doesn't convert to the key field's type (for Num: a text that isn't an
   // integer, the empty text included).
@@ -73,13 +78,19 @@ class Recordset {
 
   // Moves in the current order. moveFirst/moveLast throw kNoCurrentRecord on
   // an empty table. moveNext throws at EOF, movePrevious at BOF; a step past
-  // either end leaves no current row and sets EOF or BOF.
+  // either end leaves no current row and sets EOF or BOF; the step back
+  // from there returns to the last (first) row. After deleteCurrent the
+  // steps go on from the deleted row's place. A refused moveNext or
+  // movePrevious tells the observer nothing; moveFirst/moveLast on an empty
+  // table tell it, set BOF and EOF, then throw. Every move drops an open
+  // edit buffer (the observer's beforeMove is the place to store it).
   void moveFirst();
   void moveLast();
   void moveNext();
   void movePrevious();
 
-  // Exact number of rows in the table.
+  // Exact number of rows in the table. Counted again only when this or
+  // another connection changed the book since the last count.
   int recordCount() const;
 
   // Value of a field of the current row (of the edit buffer while editing).
@@ -91,14 +102,26 @@ class Recordset {
   // (kUpdateWithoutEdit otherwise). Converts the value to the field's type:
   // an empty text gives no value; a text that doesn't convert throws
   // kConversion; a text longer than the field throws kFieldTooSmall.
+  //   Integer: a whole number in 32 bits, also as text with blanks around
+  //     it; a text of blanks only is kConversion.
+  //   Date: QDate, QDateTime or a text that book::parseDate reads.
+  //   Text/Memo: any text; Marca holds one character.
+  //   Binary: QByteArray only.
+  // A refused value leaves the buffer's field as it was.
   void setField(const QString& name, const QVariant& value);
 
-  void addNew();    // starts a new row in the edit buffer (observer told first)
+  // addNew starts a new row in the edit buffer (observer told first;
+  // kReadOnly on a read-only book). After its update() the row that was
+  // current before addNew is current again (none if there was none) and
+  // lastModified() is the new row; setBookmark(lastModified()) shows it.
+  // Rows are added at the end of the stored order; a deleted row's id is
+  // never given again.
+  void addNew();
   void edit();      // opens the current row for change; kNoCurrentRecord without one; kReadOnly on a read-only book
   void update();    // writes the edit buffer: kDuplicateKey on a repeated NPag, kReadOnly, kLocked ... ;
                     // after a failed update the stored row is as it was and the edit stays open
   void cancelUpdate();
-  void deleteCurrent();  // removes the current row; no row is current until the next move
+  void deleteCurrent();  // removes the current row; no row is current until the next move (observer told after)
   EditMode editMode() const;
 
   Bookmark bookmark() const;  // the current row; throws kNoCurrentRecord without one

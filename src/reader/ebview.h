@@ -41,6 +41,13 @@ class EbView : public runtime::Form {
   // Puts the controls in their stacking order once every group has added
   // its own: the search and import panels over what they cover, the
   // background picture under all.
+  //
+  // ImageFundo goes to the bottom; SSPanelPesquisa and SSPanelListaImagens,
+  // when a group has created them, go to the top. Every other control keeps
+  // the order in which its group placed it (runtime::place puts a control
+  // under those placed before it), so a group that needs an order among its
+  // own controls, as the bookmark labels do, gets it by its placing order.
+  // May be called again after more controls are added.
   void restack();
 
   void Form_Load() override;
@@ -50,10 +57,40 @@ class EbView : public runtime::Form {
   // sets it.
   std::function<void(int& cancel)> unloadHandler;
 
-  // Handlers of the reading side.
+  // Handlers of the reading side. None arms an error trap; each ends in a
+  // sound state of its own when a step fails (see each one).
+
+  // The page count: MoveLast (a changed note is written back first),
+  // TotalPaginas = the record count, LabelDispTotalDoc shows its digits,
+  // Refresh of DataGeral (no index, the first page in stored order).
+  // - Empty Geral: TotalPaginas 0, the label shows "0", no page is current;
+  //   no box.
+  // - More than 32,767 pages: the count does not fit TotalPaginas; the box
+  //   kCountTooLarge (48) titled kCountTitle shows, TotalPaginas and the
+  //   label keep their values, and the window still ends on the first page.
+  // - Book not open: the box "Não foi possível contar as páginas do eBook:
+  //   <engine's message>" (48) titled kCountTitle; nothing else changes.
+  // - A note the book refuses: the data control has said why; the note
+  //   stays in its box and nothing else changes.
   void BotLabelConta_Click();
+  // Repaginate: Refresh of DataGeral. A rebuild that fails (book not open)
+  // shows "Não foi possível repaginar o eBook: <engine's message>" (48)
+  // titled "Repaginação invalida!"; a refused note was reported by the
+  // data control itself.
   void BotRepaginar_Click();
+  // Gives the keyboard focus to TextObs.
   void DataGeral_MouseDown();
+  // Pointing at or clicking the picture, or pointing at the page body,
+  // does nothing (the status line keeps its text).
+  void ImageFoto_Click() {}
+  void ImageFoto_MouseMove() {}
+  void RichTextBoxDocumento_MouseMove() {}
+
+  // The navigation bar's caption: "<<", 34 blanks, "Navegação no eBook",
+  // 29 blanks, ">>" (85 characters).
+  static QString navigationCaption();
+  static const QString kCountTitle;     // "Contagem invalida!"
+  static const QString kCountTooLarge;  // the box for a count past 32,767; %1 = the count
 
   // The page count, 16-bit signed; 0 when the window loads.
   qint16 TotalPaginas = 0;

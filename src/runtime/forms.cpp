@@ -81,8 +81,23 @@ bool Forms::unload(Form* form) {
   bool any = false;
   for (const auto& f : m_loaded)
     if (f) any = true;
-  if (!any) finish();
+  if (!any) {
+    if (m_endHolds > 0)
+      m_endWaiting = true;
+    else
+      finish();
+  }
   return true;
+}
+
+Forms::EndHold::EndHold(Forms& forms) : m_forms(&forms) { ++forms.m_endHolds; }
+
+Forms::EndHold::~EndHold() {
+  if (!m_forms) return;
+  Forms& forms = *m_forms;
+  if (--forms.m_endHolds > 0 || !forms.m_endWaiting) return;
+  forms.m_endWaiting = false;
+  if (forms.loadedForms().isEmpty()) forms.finish();
 }
 
 void Forms::destroy(Form* form) {

@@ -53,6 +53,21 @@ class Forms : public QObject {
   // ends with exit code 0.
   void end();
 
+  // Holds off the end that the unload of the last form brings, for the
+  // length of one handler that unloads its own form and then shows another
+  // (the entry screen's "Iniciar"). When the last hold goes and still no
+  // form is loaded, the program ends then. End() is never held off.
+  class EndHold {
+   public:
+    explicit EndHold(Forms& forms);
+    ~EndHold();
+    EndHold(const EndHold&) = delete;
+    EndHold& operator=(const EndHold&) = delete;
+
+   private:
+    QPointer<Forms> m_forms;
+  };
+
   // Stores the pending changes of every data control of every loaded form.
   // Returns false when one could not be stored (its control said why).
   bool storePendingChanges();
@@ -74,6 +89,8 @@ class Forms : public QObject {
   std::map<QString, Factory> m_factories;
   QList<QPointer<Form>> m_loaded;  // in load order
   bool m_ended = false;
+  int m_endHolds = 0;
+  bool m_endWaiting = false;  // the last form went while the end was held
 };
 
 }  // namespace runtime

@@ -34,6 +34,7 @@ constexpr std::size_t kMaxDepth = 4096;
 constexpr qsizetype kRunLimit = 1 << 16;
 constexpr int kMaxWordLength = 32;
 constexpr int kMaxTwips = 31680;  // 22 inches, the largest page RTF knows
+constexpr std::size_t kFormatCacheSize = 32;
 
 enum class Dest : std::uint8_t { Text, FontTable, ColorTable, Pict, Ignore };
 
@@ -334,9 +335,7 @@ class Reader {
   bool m_blockIsDefault = true;
   ParaProps m_textPara;  // the paragraph properties of the last text
 
-  CharProps m_formatProps;
-  QTextCharFormat m_format;
-  bool m_formatValid = false;
+  std::vector<std::pair<CharProps, QTextCharFormat>> m_formats;
   ParaProps m_blockProps;
   QTextBlockFormat m_blockFormat;
 };
@@ -797,7 +796,12 @@ void Reader::flushRun() {
 }
 
 const QTextCharFormat& Reader::formatFor(const CharProps& p) {
-  if (m_formatValid && p == m_formatProps) return m_format;
+  // Documents switch back and forth between a handful of formats; building
+  // a QTextCharFormat each time would cost more than inserting the run.
+  for (const auto& [props, format] : m_formats) {
+    if (props == p) return format;
+  }
+  if (m_formats.size() >= kFormatCacheSize) m_formats.erase(m_formats.begin());
   QTextCharFormat f;
   if (p.bold) f.setFontWeight(QFont::Bold);
   if (p.italic) f.setFontItalic(true);
@@ -818,10 +822,8 @@ const QTextCharFormat& Reader::formatFor(const CharProps& p) {
   };
   if (const QColor c = color(p.foreground); c.isValid()) f.setForeground(c);
   if (const QColor c = color(p.background); c.isValid()) f.setBackground(c);
-  m_format = f;
-  m_formatProps = p;
-  m_formatValid = true;
-  return m_format;
+  m_formats.emplace_back(p, f);
+  return m_formats.back().second;
 }
 
 void Reader::applyBlockFormat(const ParaProps& para) {
@@ -889,7 +891,7 @@ void Reader::commitFont() {
   m_fontEntry.name = m_fontEntry.name.trimmed();
   m_fonts.insert(m_fontNumber, m_fontEntry);
   ++m_fontGeneration;
-  m_formatValid = false;
+  m_formats.clear();
 }
 
 void Reader::colorTableText(const char* p, qsizetype n) {
@@ -898,7 +900,7 @@ void Reader::colorTableText(const char* p, qsizetype n) {
     m_colors.push_back(m_colorSet ? QColor(m_red, m_green, m_blue) : QColor());
     m_red = m_green = m_blue = 0;
     m_colorSet = false;
-    m_formatValid = false;
+    m_formats.clear();
   }
 }
 

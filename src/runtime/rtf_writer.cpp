@@ -59,7 +59,8 @@ class Writer {
   Props propsOf(const QTextCharFormat& f) const;
   void writeProps(const Props& p);
   void writeBlockFormat(const QTextBlock& block);
-  void writeText(const QString& text);
+  // inFontTable: ';' ends a font name there, so it is written as \u59.
+  void writeText(const QString& text, bool inFontTable = false);
   void writeImage(const QTextImageFormat& f);
   void word(const char* w, int param);
   void word(const char* w);
@@ -181,7 +182,7 @@ void Writer::writeBlockFormat(const QTextBlock& block) {
   if (const int v = twips(f.bottomMargin())) word("sa", v);
 }
 
-void Writer::writeText(const QString& text) {
+void Writer::writeText(const QString& text, bool inFontTable) {
   for (qsizetype i = 0; i < text.size(); ++i) {
     const char16_t c = text[i].unicode();
     const char* symbol = nullptr;
@@ -199,9 +200,9 @@ void Writer::writeText(const QString& text) {
     }
     if (symbol) {
       m_out += symbol;
-    } else if (c >= 0x20 && c < 0x80) {
+    } else if (c >= 0x20 && c < 0x80 && !(inFontTable && c == ';')) {
       m_out += char(c);
-    } else if (c >= 0x80) {
+    } else if (c >= 0x80 || c == ';') {
       // \u takes a signed 16-bit number; the fallback is one unit (\uc1).
       m_out += "\\u";
       m_out += QByteArray::number(int(std::int16_t(c)));
@@ -254,7 +255,7 @@ QByteArray Writer::run() {
   for (qsizetype i = 0; i < m_fonts.size(); ++i) {
     m_out += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset0 ";
     m_needSpace = false;
-    writeText(m_fonts[i]);
+    writeText(m_fonts[i], true);
     m_out += ";}";
   }
   m_out += "}\r\n{\\colortbl ;";

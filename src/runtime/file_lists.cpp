@@ -1,0 +1,271 @@
+#include "runtime/file_lists.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QRegularExpression>
+#include <QStorageInfo>
+
+#include <algorithm>
+#include <optional>
+
+#include "book/error.h"
+#include "runtime/paths.h"
+#include "runtime/units.h"
+
+namespace runtime {
+
+namespace {
+
+inline constexpr int kPathRole = Qt::UserRole + 1;
+
+QString nativePath(const QString& path) { return QDir::toNativeSeparators(QDir::cleanPath(path)); }
+
+struct Volume {
+  QString root;  // native form
+  QString text;
+};
+
+// The mounted volumes that are folders one can list, in root path order.
+QList<Volume> volumes() {
+  QList<Volume> result;
+  QStringList seen;
+  for (const QStorageInfo& info : QStorageInfo::mountedVolumes()) {
+    if (!info.isValid() || !info.isReady()) continue;
+    const QString root = nativePath(info.rootPath());
+    if (seen.contains(root) || !QFileInfo(info.rootPath()).isDir()) continue;
+    seen << root;
+    QString label = info.name();
+    if (label.isEmpty()) label = QString::fromUtf8(info.fileSystemType());
+    if (label.isEmpty()) label = QStringLiteral("disco");
+    result.append({root, root + QStringLiteral(" [") + label + QLatin1Char(']')});
+  }
+  std::sort(result.begin(), result.end(), [](const Volume& a, const Volume& b) { return a.root < b.root; });
+  return result;
+}
+
+// The volume whose root is the longest prefix of path.
+std::optional<Volume> volumeOf(const QString& path) {
+  const QString p = nativePath(QFileInfo(path).absoluteFilePath());
+  std::optional<Volume> best;
+  for (const Volume& v : volumes()) {
+    QString root = v.root;
+    const bool isPrefix = p == root || (root.endsWith(pathSeparator()) ? p.startsWith(root)
+                                                                          : p.startsWith(root + pathSeparator()));
+    if (isPrefix && (!best || v.root.size() > best->root.size())) best = v;
+  }
+  return best;
+}
+
+const QRegularExpression& driveTail() {
+  static const QRegularExpression re(QStringLiteral("^(.*) \\[[^\\]]*\\]$"));
+  return re;
+}
+
+[[noreturn]] void pathNotFound(const QString& path) {
+  throw book::Error(76, QStringLiteral("Caminho não encontrado: %1").arg(path));
+}
+
+void applyColors(QWidget* w, quint32 backBgr, quint32 foreBgr) {
+  QPalette p = w->palette();
+  p.setColor(QPalette::Base, bgr(backBgr));
+  p.setColor(QPalette::Window, bgr(backBgr));
+  p.setColor(QPalette::Button, bgr(backBgr));
+  p.setColor(QPalette::Text, bgr(foreBgr));
+  p.setColor(QPalette::WindowText, bgr(foreBgr));
+  p.setColor(QPalette::ButtonText, bgr(foreBgr));
+  w->setPalette(p);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- DriveList
+
+DriveList::DriveList(QWidget* parent, const QString& name) : QComboBox(parent) {
+  setObjectName(name);
+  setAccessibleName(name);
+  fill();
+  const QString current = driveOf(QDir::currentPath());
+  const int index = findText(current);
+  if (index >= 0) setCurrentIndex(index);
+  connect(this, &QComboBox::activated, this, [this] { emit Change(); });
+}
+
+void DriveList::fill() {
+  clear();
+  for (const Volume& v : volumes()) addItem(v.text, v.root);
+}
+
+void DriveList::setDrive(const QString& drive) {
+  int index = findText(drive);
+  if (index < 0) {
+    const QString text = driveOf(rootOfDrive(drive).isEmpty() ? drive : rootOfDrive(drive));
+    index = text.isEmpty() ? -1 : findText(text);
+  }
+  if (index < 0) throw book::Error(68, QStringLiteral("Unidade não disponível: %1").arg(drive));
+  setCurrentIndex(index);
+  emit Change();
+}
+
+void DriveList::setColors(quint32 backBgr, quint32 foreBgr) { applyColors(this, backBgr, foreBgr); }
+
+QString DriveList::driveOf(const QString& path) {
+  const auto v = volumeOf(path);
+  return v ? v->text : QString();
+}
+
+QString DriveList::rootOfDrive(const QString& driveText) {
+  const auto m = driveTail().match(driveText);
+  if (!m.hasMatch()) return {};
+  for (const Volume& v : volumes())
+    if (v.text == driveText) return v.root;
+  const QString root = m.captured(1);
+  return QFileInfo(root).isDir() ? nativePath(root) : QString();
+}
+
+// ---------------------------------------------------------------- DirList
+
+DirList::DirList(QWidget* parent, const QString& name) : QListWidget(parent) {
+  setObjectName(name);
+  setAccessibleName(name);
+  m_path = nativePath(QDir::currentPath());
+  fill();
+  connect(this, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { open(item); });
+}
+
+void DirList::setPath(const QString& path) {
+  QString folder = path;
+  const QString root = DriveList::rootOfDrive(path);
+  if (!root.isEmpty()) {
+    // A drive: its current folder, which is the process's when it lies there.
+    const QString current = nativePath(QDir::currentPath());
+    const auto here = DriveList::driveOf(current);
+    folder = here == DriveList::driveOf(root) ? current : root;
+  }
+  QFileInfo info(folder);
+  if (folder.isEmpty() || !info.isDir()) pathNotFound(path);
+  m_path = nativePath(info.absoluteFilePath());
+  fill();
+  emit Change();
+}
+
+void DirList::setColors(quint32 backBgr, quint32 foreBgr) { applyColors(this, backBgr, foreBgr); }
+
+QString DirList::entryPath(int row) const {
+  const QListWidgetItem* it = item(row);
+  return it ? it->data(kPathRole).toString() : QString();
+}
+
+void DirList::fill() {
+  clear();
+  // The chain of folders from the volume's root down to the current one.
+  const auto volume = volumeOf(m_path);
+  QStringList chain;
+  QDir dir(QDir::fromNativeSeparators(m_path));
+  for (;;) {
+    const QString p = nativePath(dir.absolutePath());
+    chain.prepend(p);
+    if ((volume && p == volume->root) || !dir.cdUp()) break;
+  }
+  int depth = 0;
+  for (const QString& p : chain) {
+    const QString name = depth == 0 ? p : QFileInfo(QDir::fromNativeSeparators(p)).fileName();
+    auto* it = new QListWidgetItem(QString(depth * 2, QLatin1Char(' ')) + name, this);
+    it->setData(kPathRole, p);
+    it->setToolTip(p);
+    ++depth;
+  }
+  QListWidgetItem* current = item(count() - 1);
+  QFont bold = font();
+  bold.setBold(true);
+  current->setFont(bold);
+
+  QDir here(QDir::fromNativeSeparators(m_path));
+  const QFileInfoList subfolders =
+      here.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+  for (const QFileInfo& sub : subfolders) {
+    auto* it = new QListWidgetItem(QString(depth * 2, QLatin1Char(' ')) + sub.fileName(), this);
+    it->setData(kPathRole, nativePath(sub.absoluteFilePath()));
+    it->setToolTip(it->data(kPathRole).toString());
+  }
+  setCurrentItem(current);
+}
+
+void DirList::open(QListWidgetItem* item) {
+  if (!item) return;
+  setPath(item->data(kPathRole).toString());
+}
+
+void DirList::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    open(currentItem());
+    event->accept();
+    return;
+  }
+  QListWidget::keyPressEvent(event);
+}
+
+// ---------------------------------------------------------------- FileList
+
+FileList::FileList(QWidget* parent, const QString& name) : QListWidget(parent) {
+  setObjectName(name);
+  setAccessibleName(name);
+  m_path = nativePath(QDir::currentPath());
+  fill();
+  connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
+    if (!m_filling && row >= 0) emit Click();
+  });
+  connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem* it) {
+    // A click that changed the entry has raised Click already.
+    if (row(it) == m_rowAtPress) emit Click();
+  });
+}
+
+void FileList::setPath(const QString& path) {
+  QFileInfo info(path);
+  if (path.isEmpty() || !info.isDir()) pathNotFound(path);
+  m_path = nativePath(info.absoluteFilePath());
+  fill();
+}
+
+void FileList::setPattern(const QString& pattern) {
+  m_pattern = pattern;
+  fill();
+}
+
+QString FileList::FileName() const {
+  const QListWidgetItem* it = currentItem();
+  return it ? it->text() : QString();
+}
+
+void FileList::setColors(quint32 backBgr, quint32 foreBgr) { applyColors(this, backBgr, foreBgr); }
+
+bool FileList::matches(const QString& pattern, const QString& fileName) {
+  for (const QString& part : pattern.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    const QString glob = part.trimmed();
+    if (glob.isEmpty()) continue;
+    const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(glob),
+                                QRegularExpression::CaseInsensitiveOption);
+    if (re.match(fileName).hasMatch()) return true;
+  }
+  return false;
+}
+
+void FileList::fill() {
+  m_filling = true;
+  clear();
+  QDir dir(QDir::fromNativeSeparators(m_path));
+  const QFileInfoList files = dir.entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+  for (const QFileInfo& f : files)
+    if (matches(m_pattern, f.fileName())) addItem(f.fileName());
+  setCurrentRow(-1);
+  m_filling = false;
+}
+
+void FileList::mousePressEvent(QMouseEvent* event) {
+  m_rowAtPress = currentRow();
+  QListWidget::mousePressEvent(event);
+}
+
+}  // namespace runtime

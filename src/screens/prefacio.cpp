@@ -1,0 +1,14 @@
+#include "screens/prefacio.h"
+
+#include "runtime/controls.h"
+
+namespace screens {
+
+Prefacio::Prefacio(const runtime::Services& services)
+    : CardScreen(services, QStringLiteral("Prefacio"), QStringLiteral("Prefacio")) {
+  Label1Autor = addHeading(QStringLiteral("Epilogo"));
+  TextEpilogo = addTextBox(QStringLiteral("TextEpilogo"), QStringLiteral("Epilogo"));
+  placeClosing(4680, 5655);
+}
+
+}  // namespace screens

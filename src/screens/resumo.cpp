@@ -1,0 +1,14 @@
+#include "screens/resumo.h"
+
+#include "runtime/controls.h"
+
+namespace screens {
+
+Resumo::Resumo(const runtime::Services& services)
+    : CardScreen(services, QStringLiteral("Resumo"), QStringLiteral("Resumo")) {
+  Label1Autor = addHeading(QStringLiteral("Resumo"));
+  TextResumo = addTextBox(QStringLiteral("TextResumo"), QStringLiteral("Sumario"));
+  placeClosing(4680, 5655);
+}
+
+}  // namespace screens

@@ -1,0 +1,217 @@
+#pragma once
+
+// The main window as the bookmark, search and tip tests use it: opened
+// through the form run time in a temporary book folder, with scripted
+// dialogs, and the helpers that click, hover and read its state.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFrame>
+#include <QTest>
+#include <QToolButton>
+#include <QWindow>
+
+#include <memory>
+
+#include "book/recordset.h"
+#include "reader/bookmarks.h"
+#include "reader/ebview.h"
+#include "reader/search_panel.h"
+#include "reader/view_parts.h"
+#include "runtime/controls.h"
+#include "runtime/data_control.h"
+#include "runtime/forms.h"
+#include "support/printers.h"
+#include "support/scripted_dialogs.h"
+#include "support/temp_book.h"
+
+namespace reader_test {
+
+// A stand-in for the main window with the parts these groups need: the
+// frame, DataGeral bound to the page fields, the notes box and LabelInfo.
+class HostView : public runtime::Form {
+ public:
+  explicit HostView(const runtime::Services& s) : Form(s, QStringLiteral("eBView")) {
+    setFormGeometry(45, 330, 11925, 8595);
+    PainelEntrada = new QFrame(this);
+    PainelEntrada->setObjectName(QStringLiteral("PainelEntrada"));
+    runtime::place(PainelEntrada, 0, -60, 11925, 8655);
+    QWidget* f = PainelEntrada;
+    TextNomeDoc = new runtime::TextBox(f, QStringLiteral("TextNomeDoc"));
+    runtime::place(TextNomeDoc, 3120, 480, 4665, 465);
+    TextTipoDoc = new runtime::TextBox(f, QStringLiteral("TextTipoDoc"));
+    runtime::place(TextTipoDoc, 3495, 1335, 4065, 330);
+    TextNumDoc = new runtime::TextBox(f, QStringLiteral("TextNumDoc"));
+    runtime::place(TextNumDoc, 9300, 750, 585, 255);
+    TextObs = new runtime::TextArea(f, QStringLiteral("TextObs"));
+    TextObs->setMaxLength(2500);
+    runtime::place(TextObs, 5415, 7590, 5625, 690);
+    DataGeral = new runtime::DataControl(this, f, QStringLiteral("DataGeral"), s.dialogs);
+    DataGeral->setRecordSource(QStringLiteral("Geral"));
+    runtime::place(DataGeral, 5010, 6825, 6000, 300);
+    LabelInfo = new runtime::Label(f, QStringLiteral("LabelInfo"));
+    LabelInfo->setBackColor(0x00000000);
+    LabelInfo->setForeColor(0x00FFFFFF);
+    LabelInfo->setAlignment(2);
+    runtime::place(LabelInfo, 7770, 1530, 3690, 675);
+    DataGeral->bind(TextNomeDoc, QStringLiteral("Capitulo"));
+    DataGeral->bind(TextTipoDoc, QStringLiteral("SubCapitulo"));
+    DataGeral->bind(TextNumDoc, QStringLiteral("NPag"));
+    DataGeral->bind(TextObs, QStringLiteral("NotasAutor"));
+    reader::ViewParts parts;
+    parts.frame = PainelEntrada;
+    parts.data = [this] { return DataGeral; };
+    parts.dialogs = s.dialogs;
+    bookmarks = new reader::Bookmarks(parts, this);
+    search = new reader::SearchPanel(parts, this);
+    ImageFundo = new runtime::ImageBox(f, QStringLiteral("ImageFundo"));
+    runtime::place(ImageFundo, 30, 60, 11955, 8655);
+  }
+
+  QFrame* PainelEntrada;
+  runtime::TextBox* TextNomeDoc;
+  runtime::TextBox* TextTipoDoc;
+  runtime::TextBox* TextNumDoc;
+  runtime::TextArea* TextObs;
+  runtime::DataControl* DataGeral;
+  runtime::Label* LabelInfo;
+  runtime::ImageBox* ImageFundo;
+  reader::Bookmarks* bookmarks;
+  reader::SearchPanel* search;
+};
+
+using View = HostView;
+
+// One page of the test books; null fields hold no value.
+inline PageRow page(int npag, const QString& chapter, const QString& sub, const QVariant& mark = QVariant(),
+                    const QString& note = QString()) {
+  PageRow p;
+  p.NPag = npag;
+  p.Capitulo = chapter;
+  p.SubCapitulo = sub;
+  p.Marca = mark;
+  if (!note.isNull()) p.NotasAutor = note;
+  return p;
+}
+
+// A book with six pages whose stored order (NPag 3, 1, 4, 2, 5, 6) differs
+// from the order of every index:
+//   Num      1 2 3 4 5 6
+//   CAP      4 (Abertura) 3 (Bodrana) 1 2 (Capítulo Um) 6 (Por: Capitulo.) 5 (Zeta)
+//   SubCAP   2 (A chegada) 1 (A partida) 3 (O Livro) 6 (Por: Sub Capitulo.) 4 5 (Sub comum)
+inline QList<PageRow> sixPages() {
+  return {
+      page(3, "Bodrana", "O Livro", QVariant(), "nota da página 3"),
+      page(1, "Capítulo Um", "A partida", QVariant(), "nota da página 1"),
+      page(4, "Abertura", "Sub comum"),
+      page(2, "Capítulo Um", "A chegada"),
+      page(5, "Zeta", "Sub comum"),
+      page(6, "Por: Capitulo.", "Por: Sub Capitulo."),
+  };
+}
+
+class ViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override { m_previous = QDir::currentPath(); }
+  void TearDown() override {
+    close();
+    QDir::setCurrent(m_previous);
+  }
+
+  // Writes the pages, enters the book's folder and opens the window.
+  void openWith(const QList<PageRow>& pages) {
+    for (const PageRow& p : pages) ids << book.addPage(p);
+    openIn(book.dir());
+  }
+  void openIn(const QString& folder) {
+    QDir::setCurrent(folder);
+    runtime::Services s;
+    s.dialogs = &dialogs;
+    forms = std::make_unique<runtime::Forms>(s);
+    forms->registerForm(QStringLiteral("eBView"), [](const runtime::Services& s) { return new View(s); });
+    view = static_cast<View*>(forms->show(QStringLiteral("eBView")));
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+  }
+  void close() {
+    forms.reset();
+    view = nullptr;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  reader::Bookmarks& marks() { return *view->bookmarks; }
+  reader::SearchPanel& panel() { return *view->search; }
+  book::Recordset& rs() { return view->DataGeral->Recordset(); }
+  // The page on show, as its number box shows it ("" with no current row).
+  QString npag() const { return view->TextNumDoc->Text(); }
+  QString index() { return rs().index(); }
+
+  // A left click through the window at a point of control (by default
+  // near its left edge, where an option button has its circle): the click
+  // goes to whatever lies on top there, as for the reader.
+  void click(QWidget* control, QPoint at = QPoint(-1, -1)) {
+    ASSERT_TRUE(control->isVisible()) << control->objectName().toStdString();
+    if (at.x() < 0) at = QPoint(qMin(6, control->width() / 2), control->height() / 2);
+    QTest::mouseClick(view->windowHandle(), Qt::LeftButton, Qt::NoModifier, control->mapTo(view, at));
+    QCoreApplication::processEvents();
+  }
+  void nextArrow() { click(view->DataGeral->nextButton()); }
+
+  // Moves the pointer to a point of control, through the window, so that
+  // the event goes to whatever lies there.
+  void hover(QWidget* control, QPoint at = QPoint(-1, -1)) {
+    if (at.x() < 0) at = control->rect().center();
+    const QPoint inWindow = control->mapTo(view, at);
+    QTest::mouseMove(view->windowHandle(), inWindow);
+    QCoreApplication::processEvents();
+  }
+
+  QString m_previous;
+  TempBook book;
+  QList<qint64> ids;
+  testing_support::ScriptedDialogs dialogs;
+  std::unique_ptr<runtime::Forms> forms;
+  View* view = nullptr;
+};
+
+// A box as expected: kind, prompt, buttons value, title (and default text
+// of an input box).
+struct Box {
+  testing_support::ShownBox::Kind kind;
+  QString prompt;
+  int buttons;
+  QString title;
+  QString defaultText;
+};
+
+inline ::testing::AssertionResult boxesAre(const QList<testing_support::ShownBox>& shown, const QList<Box>& expected) {
+  if (shown.size() != expected.size()) {
+    QStringList got;
+    for (const auto& b : shown) got << QStringLiteral("[%1|%2|%3]").arg(b.prompt).arg(b.buttons).arg(b.title);
+    return ::testing::AssertionFailure() << "expected " << expected.size() << " boxes, got " << shown.size() << ": "
+                                         << got.join(' ').toStdString();
+  }
+  for (int i = 0; i < shown.size(); ++i) {
+    const auto& s = shown[i];
+    const auto& e = expected[i];
+    if (s.kind != e.kind || s.prompt != e.prompt || s.buttons != e.buttons || s.title != e.title ||
+        (e.kind == testing_support::ShownBox::Input && s.defaultText != e.defaultText))
+      return ::testing::AssertionFailure()
+             << "box " << i << ": got [" << s.prompt.toStdString() << "|" << s.buttons << "|" << s.title.toStdString()
+             << "|" << s.defaultText.toStdString() << "], expected [" << e.prompt.toStdString() << "|" << e.buttons
+             << "|" << e.title.toStdString() << "|" << e.defaultText.toStdString() << "]";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+inline Box message(const QString& prompt, int buttons, const QString& title) {
+  return Box{testing_support::ShownBox::Message, prompt, buttons, title, QString()};
+}
+inline Box input(const QString& defaultText) {
+  return Box{testing_support::ShownBox::Input, QStringLiteral("Digite a palavra ou frase a encontrar."), 0,
+             QStringLiteral("Pesquisa activa"), defaultText};
+}
+
+}  // namespace reader_test
