@@ -19,8 +19,11 @@ namespace book::jet {
 // Values handed out per column type:
 //   no value (and empty text, which the engine can't tell apart) -> null QVariant
 //   Yes/No -> bool; Byte, Integer, Long -> qlonglong; Currency, Single,
-//   Double, Decimal -> double; Date/Time -> QDateTime; Text, Memo -> QString;
+//   Double, Decimal -> double; Date/Time -> QDateTime in UTC (dates before
+//   1899-12-30 give no value); Text, Memo -> QString of any length;
 //   Binary, OLE Object -> QByteArray (raw bytes, an OLE wrapper included).
+// Jet 3 text is converted from the code page named in the file's header
+// (libmdb's MDB_JET3_CHARSET, when set, overrides it).
 //
 // Not thread-safe; one object per thread.
 class JetFile {

@@ -194,7 +194,12 @@ void DirList::fill() {
 
 void DirList::open(QListWidgetItem* item) {
   if (!item) return;
-  setPath(item->data(kPathRole).toString());
+  try {
+    setPath(item->data(kPathRole).toString());
+  } catch (const book::Error&) {
+    // The folder went away since it was listed: show what is there now.
+    fill();
+  }
 }
 
 void DirList::keyPressEvent(QKeyEvent* event) {

@@ -12,7 +12,7 @@ QString fontFamilyFor(const QString& family) {
       {"MS Sans Serif", "Liberation Sans"},
       {"Arial Narrow", "Liberation Sans Narrow"},
       {"Small Fonts", "DejaVu Sans"},
-      {"VictorianD", "UnifrakturMaguntia"},
+      {"VictorianD", "Blankenburg_UNZ1A"},
   };
   return map.value(family, family);
 }

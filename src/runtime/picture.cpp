@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 
 namespace runtime {
 
@@ -91,10 +92,37 @@ QByteArray oleNativeData(const QByteArray& b) {
   return b.mid(pos, size);
 }
 
+// False for a BMP whose uncompressed pixel rows don't all fit in the bytes
+// given (the decoder would fill the missing rows in).
+bool bitmapComplete(const QByteArray& b) {
+  if (b.size() < 26 || b[0] != 'B' || b[1] != 'M') return true;
+  const quint32 dib = le32(b, 14);
+  qint64 width = 0;
+  qint64 height = 0;
+  quint32 bits = 0;
+  quint32 compression = 0;
+  if (dib == 12) {
+    width = le16(b, 18);
+    height = le16(b, 20);
+    bits = le16(b, 24);
+  } else if (dib >= 40 && b.size() >= 34) {
+    width = qint32(le32(b, 18));
+    height = qint32(le32(b, 22));
+    bits = le16(b, 28);
+    compression = le32(b, 30);
+  } else {
+    return false;
+  }
+  if (width <= 0 || height == 0 || bits == 0 || bits > 32) return false;
+  if (compression != 0 && compression != 3 && compression != 6) return true;  // run-length and embedded formats
+  const qint64 stride = (width * bits + 31) / 32 * 4;
+  return qint64(le32(b, 10)) + stride * std::abs(height) <= b.size();
+}
+
 bool isOleWrapped(const QByteArray& b) { return b.size() >= 4 && quint8(b[0]) == 0x15 && quint8(b[1]) == 0x1C; }
 
 QImage readImage(const QByteArray& data) {
-  if (data.isEmpty()) return {};
+  if (data.isEmpty() || !bitmapComplete(data)) return {};
   QBuffer buffer;
   buffer.setData(data);
   if (!buffer.open(QIODevice::ReadOnly)) return {};

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QCryptographicHash>
-#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -88,8 +86,7 @@ TEST_P(JetBook, LoadsEveryRowInStoredOrder) {
   EXPECT_EQ(geral[0][4], QVariant(QString("2001-12-24 18:30:15")));
   EXPECT_EQ(geral[0][5], QVariant(QString("€ 7,50")));
   EXPECT_GE(geral[1][8].toString().size(), 100 * 1024);
-  EXPECT_TRUE(geral[1][8].toString().endsWith("coração português. }") ||
-              geral[1][8].toString().endsWith("}"));
+  EXPECT_TRUE(geral[1][8].toString().startsWith("{\\rtf1\\ansi"));
   EXPECT_EQ(geral[1][6].toString().size(), 2500);
   EXPECT_TRUE(geral[0][7].toByteArray().startsWith("\x15\x1C"));
   EXPECT_EQ(geral[0][7].toByteArray().size(), 78 + bitmapBytes(185, 185).size() + 8);

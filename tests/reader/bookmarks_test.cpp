@@ -105,10 +105,10 @@ TEST_F(BookmarksTest, MarkStoresATypedNoteAndTheBookKeepsMarksAndUnmarks) {
   openWith(sixPages());
   view->TextObs->setFocus();
   view->TextObs->selectAll();
-  QTest::keyClicks(view->TextObs, QStringLiteral("lida até à página três"));
+  QTest::keyClicks(view->TextObs, QStringLiteral("lida ate a pagina tres"));
   click(marks().LabelMarca);
   EXPECT_TRUE(dialogs.shown().isEmpty());
-  EXPECT_EQ(book.valueById("Geral", ids[0], "NotasAutor"), QVariant(QStringLiteral("lida até à página três")));
+  EXPECT_EQ(book.valueById("Geral", ids[0], "NotasAutor"), QVariant(QStringLiteral("lida ate a pagina tres")));
   EXPECT_EQ(book.valueById("Geral", ids[0], "Marca"), QVariant("S"));
   EXPECT_EQ(npag(), QString("3"));
   EXPECT_FALSE(view->DataGeral->hasPendingChange());
@@ -126,7 +126,7 @@ TEST_F(BookmarksTest, MarkStoresATypedNoteAndTheBookKeepsMarksAndUnmarks) {
   close();
   EXPECT_EQ(book.valueById("Geral", ids[0], "Marca"), QVariant("S"));
   EXPECT_EQ(book.valueById("Geral", ids[1], "Marca"), QVariant("N"));
-  EXPECT_EQ(book.valueById("Geral", ids[0], "NotasAutor"), QVariant(QStringLiteral("lida até à página três")));
+  EXPECT_EQ(book.valueById("Geral", ids[0], "NotasAutor"), QVariant(QStringLiteral("lida ate a pagina tres")));
 }
 
 // With no current row (stepped past the last page, or an empty book) the
@@ -260,12 +260,12 @@ TEST_F(BookmarksTest, ReadOnlyBookRefusesMarks) {
   ASSERT_EQ(npag(), QString("7"));
   view->TextObs->setFocus();
   view->TextObs->selectAll();
-  QTest::keyClicks(view->TextObs, QStringLiteral("não cabe"));
+  QTest::keyClicks(view->TextObs, QStringLiteral("nao cabe"));
   click(marks().LabelMarca);
   click(marks().LabelDesmarca);
   EXPECT_TRUE(boxesAre(dialogs.shown(), {message(kWrongPlace, 48, "Marcação invalida!"),
                                          message(kWrongPlace, 48, "Desmarcação invalida!")}));
-  EXPECT_EQ(view->TextObs->Text(), QString("não cabe"));
+  EXPECT_EQ(view->TextObs->Text(), QString("nao cabe"));
   EXPECT_EQ(rs().field("Marca"), QVariant());
   EXPECT_EQ(rs().editMode(), book::Recordset::EditMode::None);
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "ebview_support.h"
+#include <QRegularExpression>
+
 #include "reader/entry_screen.h"
 #include "runtime/fonts.h"
 #include "runtime/units.h"

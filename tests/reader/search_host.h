@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFrame>
 #include <QTest>
 #include <QToolButton>
 #include <QWindow>
@@ -19,7 +18,6 @@
 #include "reader/bookmarks.h"
 #include "reader/ebview.h"
 #include "reader/search_panel.h"
-#include "reader/view_parts.h"
 #include "runtime/controls.h"
 #include "runtime/data_control.h"
 #include "runtime/forms.h"
@@ -29,60 +27,7 @@
 
 namespace reader_test {
 
-// A stand-in for the main window with the parts these groups need: the
-// frame, DataGeral bound to the page fields, the notes box and LabelInfo.
-class HostView : public runtime::Form {
- public:
-  explicit HostView(const runtime::Services& s) : Form(s, QStringLiteral("eBView")) {
-    setFormGeometry(45, 330, 11925, 8595);
-    PainelEntrada = new QFrame(this);
-    PainelEntrada->setObjectName(QStringLiteral("PainelEntrada"));
-    runtime::place(PainelEntrada, 0, -60, 11925, 8655);
-    QWidget* f = PainelEntrada;
-    TextNomeDoc = new runtime::TextBox(f, QStringLiteral("TextNomeDoc"));
-    runtime::place(TextNomeDoc, 3120, 480, 4665, 465);
-    TextTipoDoc = new runtime::TextBox(f, QStringLiteral("TextTipoDoc"));
-    runtime::place(TextTipoDoc, 3495, 1335, 4065, 330);
-    TextNumDoc = new runtime::TextBox(f, QStringLiteral("TextNumDoc"));
-    runtime::place(TextNumDoc, 9300, 750, 585, 255);
-    TextObs = new runtime::TextArea(f, QStringLiteral("TextObs"));
-    TextObs->setMaxLength(2500);
-    runtime::place(TextObs, 5415, 7590, 5625, 690);
-    DataGeral = new runtime::DataControl(this, f, QStringLiteral("DataGeral"), s.dialogs);
-    DataGeral->setRecordSource(QStringLiteral("Geral"));
-    runtime::place(DataGeral, 5010, 6825, 6000, 300);
-    LabelInfo = new runtime::Label(f, QStringLiteral("LabelInfo"));
-    LabelInfo->setBackColor(0x00000000);
-    LabelInfo->setForeColor(0x00FFFFFF);
-    LabelInfo->setAlignment(2);
-    runtime::place(LabelInfo, 7770, 1530, 3690, 675);
-    DataGeral->bind(TextNomeDoc, QStringLiteral("Capitulo"));
-    DataGeral->bind(TextTipoDoc, QStringLiteral("SubCapitulo"));
-    DataGeral->bind(TextNumDoc, QStringLiteral("NPag"));
-    DataGeral->bind(TextObs, QStringLiteral("NotasAutor"));
-    reader::ViewParts parts;
-    parts.frame = PainelEntrada;
-    parts.data = [this] { return DataGeral; };
-    parts.dialogs = s.dialogs;
-    bookmarks = new reader::Bookmarks(parts, this);
-    search = new reader::SearchPanel(parts, this);
-    ImageFundo = new runtime::ImageBox(f, QStringLiteral("ImageFundo"));
-    runtime::place(ImageFundo, 30, 60, 11955, 8655);
-  }
-
-  QFrame* PainelEntrada;
-  runtime::TextBox* TextNomeDoc;
-  runtime::TextBox* TextTipoDoc;
-  runtime::TextBox* TextNumDoc;
-  runtime::TextArea* TextObs;
-  runtime::DataControl* DataGeral;
-  runtime::Label* LabelInfo;
-  runtime::ImageBox* ImageFundo;
-  reader::Bookmarks* bookmarks;
-  reader::SearchPanel* search;
-};
-
-using View = HostView;
+using View = reader::EbView;
 
 // One page of the test books; null fields hold no value.
 inline PageRow page(int npag, const QString& chapter, const QString& sub, const QVariant& mark = QVariant(),
@@ -130,7 +75,11 @@ class ViewTest : public ::testing::Test {
     runtime::Services s;
     s.dialogs = &dialogs;
     forms = std::make_unique<runtime::Forms>(s);
-    forms->registerForm(QStringLiteral("eBView"), [](const runtime::Services& s) { return new View(s); });
+    forms->registerForm(QStringLiteral("eBView"), [](const runtime::Services& s) {
+      auto* v = new View(s);
+      v->restack();
+      return v;
+    });
     view = static_cast<View*>(forms->show(QStringLiteral("eBView")));
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
@@ -141,8 +90,8 @@ class ViewTest : public ::testing::Test {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 
-  reader::Bookmarks& marks() { return *view->bookmarks; }
-  reader::SearchPanel& panel() { return *view->search; }
+  reader::Bookmarks& marks() { return *view->bookmarks(); }
+  reader::SearchPanel& panel() { return *view->searchPanel(); }
   book::Recordset& rs() { return view->DataGeral->Recordset(); }
   // The page on show, as its number box shows it ("" with no current row).
   QString npag() const { return view->TextNumDoc->Text(); }

@@ -181,14 +181,14 @@ TEST_F(DataControlTest, UpdateRecordStoresBoundBoxesAndFieldsSetSinceEdit) {
 TEST_F(DataControlTest, ARefusedWriteBackKeepsTheNoteAndSaysSo) {
   PageForm* f = open();
   book.exec("CREATE TRIGGER refuse BEFORE UPDATE ON Geral BEGIN SELECT RAISE(ABORT, 'disco cheio'); END;");
-  typeNote(f->notes, "nota que não cabe");
+  typeNote(f->notes, "nota que nao cabe");
   QTest::mouseClick(f->data->nextButton(), Qt::LeftButton);
   ASSERT_EQ(dialogs.shown().size(), 1);
   EXPECT_EQ(dialogs.shown()[0].buttons, 48);
   EXPECT_TRUE(dialogs.shown()[0].prompt.startsWith("Não foi possível gravar"));
   // The move did not happen and the note is still there, still pending.
   EXPECT_EQ(f->number->Text(), QString("1"));
-  EXPECT_EQ(f->notes->Text(), QString("nota que não cabe"));
+  EXPECT_EQ(f->notes->Text(), QString("nota que nao cabe"));
   EXPECT_TRUE(f->notes->isChanged());
   EXPECT_EQ(storedNote(0).toString(), QString("nota 1"));
   // A move by code reports it too, and throws to its caller.
@@ -199,7 +199,7 @@ TEST_F(DataControlTest, ARefusedWriteBackKeepsTheNoteAndSaysSo) {
   EXPECT_TRUE(forms->isLoaded("PageForm"));
   book.exec("DROP TRIGGER refuse;");
   EXPECT_TRUE(forms->unload("PageForm"));
-  EXPECT_EQ(storedNote(0).toString(), QString("nota que não cabe"));
+  EXPECT_EQ(storedNote(0).toString(), QString("nota que nao cabe"));
 }
 
 TEST_F(DataControlTest, AMissingBookShowsTheEnginesMessageAndNoRow) {

@@ -43,9 +43,9 @@ struct JetTable {
 // catalog MSysObjects, one definition per table, data pages and long-value
 // pages (memo and OLE values are kept inline, in one long-value row or in a
 // chain, by size). Jet 4 text that fits one byte per character is stored
-// compressed. Jet 3 text is stored in code page 1252.
-// Aborts the test (fatal failure via Q_ASSERT-free checks: throws
-// std::runtime_error) when a row doesn't fit a page.
+// compressed. Jet 3 text is stored in code page 1252 (characters outside it
+// become '?'). Throws std::runtime_error when a row or a table definition
+// doesn't fit one page.
 QByteArray jetFileBytes(int jetVersion, const QList<JetTable>& tables);
 // Writes jetFileBytes to path; throws std::runtime_error when it can't.
 void writeJetFile(const QString& path, int jetVersion, const QList<JetTable>& tables);
