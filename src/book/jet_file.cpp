@@ -270,14 +270,20 @@ struct JetFile::Impl {
     return out;
   }
 
-  // A memo whose converted text may have been cut at the bind size: read its
-  // stored bytes whole and convert them in one go.
-  QVariant readLongMemo(MdbColumn* col, char* bound, const QByteArray& cut) const {
+  // The 12-byte header of a long value in the current row, as libmdb's
+  // row page holds it right after mdb_fetch_row. Empty when out of bounds.
+  QByteArray rowHeader(MdbColumn* col) const {
     if (col->cur_value_len < kMemoHeader || col->cur_value_start < 0 ||
         col->cur_value_start + col->cur_value_len > pages.pageSize())
-      return decode(cut);
-    const QByteArray raw =
-        readLong(col, reinterpret_cast<const char*>(mdb->pg_buf) + col->cur_value_start, bound);
+      return {};
+    return QByteArray(reinterpret_cast<const char*>(mdb->pg_buf) + col->cur_value_start, kMemoHeader);
+  }
+
+  // A memo whose converted text may have been cut at the bind size: read its
+  // stored bytes whole (header taken by rowHeader) and convert them in one go.
+  QVariant readLongMemo(MdbColumn* col, char* bound, const QByteArray& cut, const QByteArray& header) const {
+    if (header.size() != kMemoHeader) return decode(cut);
+    const QByteArray raw = readLong(col, header.constData(), bound);
     if (raw.isEmpty()) return decode(cut);
     std::vector<char> text(size_t(raw.size()) * 3 + 16);
     const int len = mdb_unicode2ascii(mdb, raw.constData(), size_t(raw.size()), text.data(), text.size());
@@ -305,7 +311,9 @@ struct JetFile::Impl {
     return QString::fromUtf8(out.data(), qsizetype(to - out.data()));
   }
 
-  QVariant value(MdbColumn* col, char* bound, int len) const {
+  static bool mayBeCut(MdbColumn* col, int len) { return col->col_type == MDB_MEMO && size_t(len) + 8 >= kBindSize; }
+
+  QVariant value(MdbColumn* col, char* bound, int len, const QByteArray& memoHeader) const {
     if (col->col_type == MDB_BOOL) return len > 0 && bound[0] == '1';
     if (len <= 0) return {};
     const QByteArray text(bound, std::min<qsizetype>(len, kBindSize));
@@ -335,7 +343,7 @@ struct JetFile::Impl {
         return v.isNull() ? QVariant() : QVariant(v);
       }
       case MDB_MEMO:
-        if (size_t(len) + 8 >= kBindSize) return readLongMemo(col, bound, text);
+        if (mayBeCut(col, len)) return readLongMemo(col, bound, text, memoHeader);
         return decode(text);
       default:
         return decode(text);
@@ -422,11 +430,17 @@ void JetFile::readRows(const QString& table, const QStringList& columns, const R
 
   mdb_rewind_table(t.get());
   QVariantList values;
+  std::vector<QByteArray> memoHeaders(t->columns->len);
   while (mdb_fetch_row(t.get())) {
+    // Headers first: reading any long value moves libmdb's page buffer on.
+    for (int i : index) {
+      auto* col = static_cast<MdbColumn*>(g_ptr_array_index(t->columns, i));
+      memoHeaders[i] = Impl::mayBeCut(col, lengths[i]) ? d.rowHeader(col) : QByteArray();
+    }
     values.clear();
     for (int i : index) {
       auto* col = static_cast<MdbColumn*>(g_ptr_array_index(t->columns, i));
-      values << d.value(col, buffers[i].data(), lengths[i]);
+      values << d.value(col, buffers[i].data(), lengths[i], memoHeaders[i]);
     }
     row(values);
   }

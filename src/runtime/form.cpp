@@ -21,8 +21,11 @@ Form::~Form() = default;
 
 void Form::setFormGeometry(int left, int top, int width, int height) {
   move(px(left), px(top));
-  resize(px(width), px(height));
-  if (property("fixedBorder").toBool()) setFixedSize(size());
+  // A fixed border has already pinned the size it found; pin the new one.
+  if (property("fixedBorder").toBool())
+    setFixedSize(px(width), px(height));
+  else
+    resize(px(width), px(height));
 }
 
 void Form::setBorder(Border border) {

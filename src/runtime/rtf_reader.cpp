@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -35,6 +36,7 @@ constexpr qsizetype kRunLimit = 1 << 16;
 constexpr int kMaxWordLength = 32;
 constexpr int kMaxTwips = 31680;  // 22 inches, the largest page RTF knows
 constexpr std::size_t kFormatCacheSize = 32;
+constexpr int kMaxPictureSide = 16384;
 
 enum class Dest : std::uint8_t { Text, FontTable, ColorTable, Pict, Ignore };
 
@@ -212,6 +214,12 @@ QImage decodeDib(const QByteArray& dib) {
   } else if (headerSize >= 40) {
     const int bits = uchar(dib[14]) | uchar(dib[15]) << 8;
     const quint32 compression = le32(dib.constData() + 16);
+    const qint64 width = qint32(le32(dib.constData() + 4));
+    const qint64 height = std::abs(qint64(qint32(le32(dib.constData() + 8))));
+    if (width <= 0 || height == 0 || width > kMaxPictureSide || height > kMaxPictureSide) return {};
+    // Uncompressed rows must all be there; the decoder would invent them.
+    const qint64 stride = (width * bits + 31) / 32 * 4;
+    if ((compression == 0 || compression == 3) && stride * height > dib.size()) return {};
     quint32 used = le32(dib.constData() + 32);
     if (used == 0 && bits <= 8) used = 1u << bits;
     palette = std::min<quint32>(used, 256) * 4;
@@ -233,7 +241,7 @@ QImage decodeDib(const QByteArray& dib) {
 // A device-dependent bitmap is bare rows of pixels, top row first.
 QImage decodeDdb(const Picture& pict) {
   const int w = pict.picw, h = pict.pich, stride = pict.widthBytes;
-  if (w <= 0 || h <= 0 || w > 16384 || h > 16384 || stride <= 0) return {};
+  if (w <= 0 || h <= 0 || w > kMaxPictureSide || h > kMaxPictureSide || stride <= 0) return {};
   if (qint64(stride) * h > pict.data.size()) return {};
   QImage::Format format;
   switch (pict.bitsPixel) {
@@ -483,6 +491,7 @@ void Reader::controlSymbol(char c) {
       }
     }
     if (byte < 0) return;  // a broken escape; what follows is read as text
+    if (byte < 0x20 && byte != '\t') return;  // control bytes are no text, as in a span
     if (m_skipUnits > 0) {
       --m_skipUnits;
       return;

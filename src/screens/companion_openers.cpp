@@ -32,7 +32,6 @@ runtime::ImageBox* pictureButton(QWidget* frame, const QString& name, const QStr
   image->setStretch(false);
   image->setPixmapPicture(runtime::art(artName, size));
   image->setAccessibleName(accessible);
-  image->setCursor(Qt::PointingHandCursor);
   return image;
 }
 

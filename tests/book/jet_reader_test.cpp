@@ -100,16 +100,24 @@ TEST_P(JetBook, LoadsEveryRowInStoredOrder) {
 TEST_P(JetBook, ReadsAMemoLargerThanTheBindBuffer) {
   QString big;
   while (big.size() < 300000) big += QString::fromUtf8("Ação — coração € ");
+  const QString other = QString(big).replace(QStringLiteral("Ação"), QStringLiteral("Lição"));
+  const QByteArray picture = oleWrapBitmap(bitmapBytes(40, 40));
   writeJetFile(m_path, GetParam(),
-               {{"Textos", {{"Numero", JetType::Long}, {"Corpo", JetType::Memo}}, {{7, big}, {8, QVariant()}}}});
+               {{"Textos",
+                 {{"Numero", JetType::Long}, {"Foto", JetType::Ole}, {"Corpo", JetType::Memo}, {"Mais", JetType::Memo}},
+                 {{7, picture, big, other}, {8, QVariant(), QVariant(), big}}}});
   const book::jet::JetFile file(m_path);
   QList<QVariantList> rows;
-  file.readRows("textos", {"CORPO", "numero"}, [&](const QVariantList& r) { rows << r; });
+  file.readRows("textos", {"FOTO", "CORPO", "numero", "Mais"}, [&](const QVariantList& r) { rows << r; });
   ASSERT_EQ(rows.size(), 2);
-  EXPECT_EQ(rows[0][0].toString().size(), big.size());
-  EXPECT_TRUE(rows[0][0].toString() == big);
-  EXPECT_EQ(rows[0][1], QVariant(7LL));
+  EXPECT_EQ(rows[0][0].toByteArray(), picture);
+  EXPECT_EQ(rows[0][1].toString().size(), big.size());
+  EXPECT_TRUE(rows[0][1].toString() == big);
+  EXPECT_EQ(rows[0][2], QVariant(7LL));
+  EXPECT_TRUE(rows[0][3].toString() == other);
   EXPECT_TRUE(rows[1][0].isNull());
+  EXPECT_TRUE(rows[1][1].isNull());
+  EXPECT_TRUE(rows[1][3].toString() == big);
 }
 
 TEST_P(JetBook, OpensReadOnlyThroughTheBookLayer) {

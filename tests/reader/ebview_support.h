@@ -115,10 +115,17 @@ class WindowTest : public ::testing::Test {
                       control->mapTo(window, control->rect().center()));
     QCoreApplication::processEvents();
   }
+
+ public:
+  // The moves that leave a page, by the reader's clicks (and the unload of
+  // the window through the form run time).
   void nextArrow() { click(view->DataGeral->nextButton()); }
   void previousArrow() { click(view->DataGeral->previousButton()); }
   void count() { click(view->BotLabelConta); }
   void repaginate() { click(view->BotRepaginar); }
+  void unloadWindow() { EXPECT_TRUE(forms->unload(QStringLiteral("eBView"))); }
+
+ protected:
 
   // Types text into the notes box as the reader does (replacing its text).
   void typeNote(const QString& text) {

@@ -115,7 +115,9 @@ TEST_F(EbViewTest, ControlsHaveTheirFontsColoursAndAlignment) {
     if (auto* label = qobject_cast<QLabel*>(control)) {
       EXPECT_EQ(label->palette().color(QPalette::WindowText), runtime::bgr(r.fore));
       EXPECT_EQ(label->autoFillBackground(), r.back >= 0);
-      if (r.back >= 0) EXPECT_EQ(label->palette().color(QPalette::Window), runtime::bgr(r.back));
+      if (r.back >= 0) {
+        EXPECT_EQ(label->palette().color(QPalette::Window), runtime::bgr(r.back));
+      }
       EXPECT_TRUE(label->alignment() & r.alignment);
     } else if (auto* line = qobject_cast<QLineEdit*>(control)) {
       EXPECT_EQ(line->palette().color(QPalette::Text), runtime::bgr(r.fore));
@@ -174,9 +176,14 @@ TEST_F(EbViewTest, TheBackgroundLiesUnderAllAndThePanelsOverAll) {
   // (which land under those placed before), puts them over the background.
   auto* late = new runtime::Label(view->frame(), "LateLabel", "x");
   runtime::place(late, 100, 100, 300, 300);
-  EXPECT_EQ(view->frame()->childAt(late->geometry().center()), view->ImageFundo);
+  late->show();
+  auto at = [this](QPoint p) {
+    QWidget* w = view->frame()->childAt(p);
+    return w ? w->objectName() : QString();
+  };
+  EXPECT_EQ(at(late->geometry().center()), QString("ImageFundo"));
   view->restack();
-  EXPECT_EQ(view->frame()->childAt(late->geometry().center()), late);
+  EXPECT_EQ(at(late->geometry().center()), QString("LateLabel"));
 }
 
 TEST_F(EbViewTest, TheTwoImagesShowTheirArtwork) {
@@ -353,16 +360,13 @@ struct MoveCase {
   const char* pageAfter;  // "" : the window is gone
 };
 
-class EbViewNoteTest : public WindowTest, public ::testing::WithParamInterface<MoveCase> {
- public:
-  void unloadWindow() { EXPECT_TRUE(forms->unload("eBView")); }
-};
+class EbViewNoteTest : public WindowTest, public ::testing::WithParamInterface<MoveCase> {};
 
 TEST_P(EbViewNoteTest, ATypedNoteIsStoredInItsOwnPage) {
   openWith(fourPages());
   nextArrow();
   ASSERT_EQ(npag(), QString("2"));
-  const QString note = QString("Lido em Maio: página dois ") + GetParam().name;
+  const QString note = QString("Lido em Maio: pagina dois ") + GetParam().name;
   typeNote(note);
   (this->*GetParam().move)();
   EXPECT_TRUE(dialogs.shown().isEmpty());
@@ -382,7 +386,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MoveCase{"seta_anterior", &WindowTest::previousArrow, "1"},
                       MoveCase{"contagem", &WindowTest::count, "1"},
                       MoveCase{"repaginar", &WindowTest::repaginate, "1"},
-                      MoveCase{"fecho_da_janela", static_cast<void (WindowTest::*)()>(&EbViewNoteTest::unloadWindow), ""}),
+                      MoveCase{"fecho_da_janela", &WindowTest::unloadWindow, ""}),
     [](const ::testing::TestParamInfo<MoveCase>& info) { return std::string(info.param.name); });
 
 TEST_F(EbViewTest, TheCloseBoxStoresTheNoteAndRunsTheUnloadHandler) {

@@ -26,7 +26,8 @@ TEST_F(EntryScreenTest, FormHasItsCaptionPlaceFixedBorderAndPicture) {
   reader::EntryScreen* entry = startEntry();
   EXPECT_EQ(entry->objectName(), QString("PainelEntrada"));
   EXPECT_EQ(entry->windowTitle(), QString("eBook - Obra:  Bodrana - Escritora Cotrena    "));
-  EXPECT_EQ(entry->geometry().size(), QSize(runtime::px(6375), runtime::px(7140)));
+  EXPECT_EQ(entry->size(), QSize(runtime::px(6375), runtime::px(7140)));
+  EXPECT_EQ(entry->pos(), QPoint(runtime::px(2565), runtime::px(1365)));
   EXPECT_EQ(entry->minimumSize(), entry->maximumSize()) << "the border lets no one resize it";
   EXPECT_TRUE(entry->windowFlags() & Qt::Tool);
   EXPECT_TRUE(entry->windowFlags() & Qt::WindowCloseButtonHint);
@@ -65,7 +66,9 @@ TEST_F(EntryScreenTest, LabelsStandTransparentAndCentredAtTheirPlaces) {
     ASSERT_NE(r.label, nullptr);
     EXPECT_EQ(r.label->objectName(), QString(r.name));
     EXPECT_EQ(r.label->parentWidget(), static_cast<QWidget*>(entry));
-    if (!r.caption.isEmpty()) EXPECT_EQ(r.label->caption(), r.caption);
+    if (!r.caption.isEmpty()) {
+      EXPECT_EQ(r.label->caption(), r.caption);
+    }
     EXPECT_EQ(r.label->geometry(), r.place);
     EXPECT_FALSE(r.label->autoFillBackground()) << "transparent";
     EXPECT_TRUE(r.label->alignment() & Qt::AlignHCenter);

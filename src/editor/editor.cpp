@@ -1,0 +1,327 @@
+#include "editor/editor.h"
+
+#include <QKeySequence>
+#include <QShortcut>
+
+#include "book/error.h"
+#include "book/recordset.h"
+#include "editor/import_panel.h"
+#include "runtime/art.h"
+#include "runtime/clock.h"
+#include "runtime/controls.h"
+#include "runtime/data_control.h"
+#include "runtime/dialogs.h"
+#include "runtime/error_trap.h"
+#include "runtime/fonts.h"
+#include "runtime/form.h"
+#include "runtime/rich_text_box.h"
+
+namespace editor {
+
+const QString Editor::kNewPageGuidance = QStringLiteral(
+    "Edição de nova página. Agora deve activar o botão: [Edição ou Alteração da página] e não esqueça de "
+    "gravar no botão:[Grava.] ");
+const QString Editor::kBlankPageGuidance = QStringLiteral(
+    "Apagou o ultimo Documento - Edição de novo documento. Agora deve activar o botão: [Edição ou Alteração "
+    "de documento] e não esqueça de gravar no botão:[Grava documento.] ");
+
+namespace {
+
+const QString kNPag = QStringLiteral("NPag");
+const QString kCapitulo = QStringLiteral("Capitulo");
+const QString kDataEntrada = QStringLiteral("DataEntrada");
+const QString kDataModifica = QStringLiteral("DataModifica");
+
+runtime::Label* caption(QWidget* frame, const QString& name, const QString& text, quint32 color, int left, int top,
+                        int width, int height) {
+  auto* label = new runtime::Label(frame, name, text);
+  label->setForeColor(color);
+  runtime::place(label, left, top, width, height);
+  label->hide();
+  return label;
+}
+
+runtime::Command3D* command(QWidget* frame, const QString& name, const QString& accessible, const QString& text,
+                            const QString& face, QSize faceSize, int left, int top, int width, int height) {
+  auto* button = new runtime::Command3D(frame, name, accessible);
+  button->setText(text);
+  button->setFont(runtime::formFont(QStringLiteral("MS Sans Serif"), 8.25));
+  button->setFace(runtime::art(face, faceSize));
+  runtime::place(button, left, top, width, height);
+  button->hide();
+  return button;
+}
+
+}  // namespace
+
+Editor::Editor(const PageControls& pc) : QObject(pc.window), m_pc(pc) {
+  QWidget* frame = pc.frame;
+  LabelNomeDoc = caption(frame, QStringLiteral("LabelNomeDoc"), QStringLiteral("Capituo"), 0x00FFFFC0, 5160, 240, 645, 255);
+  LabelTipoDoc =
+      caption(frame, QStringLiteral("LabelTipoDoc"), QStringLiteral("Sub Capitulo:"), 0x00FFFFC0, 5010, 975, 1125, 270);
+  LabelValorDoc = caption(frame, QStringLiteral("LabelValorDoc"), QStringLiteral("Val. :"), 0x00FFFFC0, 1680, 6825, 420, 255);
+  LabelValorDoc->setFont(runtime::formFont(QStringLiteral("Arial"), 8.25));
+  LabelData = caption(frame, QStringLiteral("LabelData"), QStringLiteral("Data inicial:"), 0x00FFFFFF, 5040, 2610, 990, 255);
+  LabelData->setBorder(true);
+  LabelData->setAlignment(2);
+  LabelDataEntrega =
+      caption(frame, QStringLiteral("LabelDataEntrega"), QStringLiteral("Data Modificação:"), 0x00FFFFFF, 7755, 2580, 1530, 255);
+  LabelDataEntrega->setBorder(true);
+  LabelDataEntrega->setAlignment(2);
+
+  cmdAdd = command(frame, QStringLiteral("cmdAdd"), QStringLiteral("Edição de página"), QString(), QStringLiteral("olho"),
+                   QSize(53, 36), 3810, 8025, 885, 630);
+  cmdNova = command(frame, QStringLiteral("cmdNova"), QStringLiteral("Nova página"), QStringLiteral(" "),
+                    QStringLiteral("esfera"), QSize(32, 32), 4665, 8070, 600, 585);
+  cmdUpdate = command(frame, QStringLiteral("cmdUpdate"), QStringLiteral("Grava página"), QString(),
+                      QStringLiteral("grava"), QSize(62, 25), 7140, 8265, 1020, 465);
+  Contador = command(frame, QStringLiteral("Contador"), QStringLiteral("Total de páginas"), QStringLiteral(" "),
+                     QStringLiteral("tpag"), QSize(62, 25), 8160, 8265, 990, 435);
+  cmdDelete = command(frame, QStringLiteral("cmdDelete"), QStringLiteral("Elimina a corrente página"), QStringLiteral(" "),
+                      QStringLiteral("apaga"), QSize(62, 25), 9120, 8250, 990, 435);
+  cmdRefresh = command(frame, QStringLiteral("cmdRefresh"), QStringLiteral("Fecha a edição"), QStringLiteral(" "),
+                       QStringLiteral("fechacmd"), QSize(62, 25), 10095, 8235, 990, 435);
+
+  m_import = new ImportPanel(pc, this);
+
+  connect(cmdAdd, &QToolButton::clicked, this, [this] { cmdAdd_Click(); });
+  connect(cmdNova, &QToolButton::clicked, this, [this] { cmdNova_Click(); });
+  connect(cmdUpdate, &QToolButton::clicked, this, [this] { cmdUpdate_Click(); });
+  connect(Contador, &QToolButton::clicked, this, [this] { Contador_Click(); });
+  connect(cmdDelete, &QToolButton::clicked, this, [this] { cmdDelete_Click(); });
+  connect(cmdRefresh, &QToolButton::clicked, this, [this] { cmdRefresh_Click(); });
+
+  // Nothing in the window shows the edit command; this chord does.
+  m_shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E), pc.window);
+  m_shortcut->setContext(Qt::WindowShortcut);
+  connect(m_shortcut, &QShortcut::activated, this, [this] { cmdAdd->show(); });
+}
+
+Editor::~Editor() = default;
+
+book::Recordset& Editor::rs() const { return m_pc.DataGeral->Recordset(); }
+
+runtime::Dialogs& Editor::dialogs() const { return *m_pc.window->services().dialogs; }
+
+qint16 Editor::pageCount() const {
+  const int count = rs().recordCount();
+  if (count > 32767)
+    throw book::Error(book::err::kOverflow,
+                      QStringLiteral("Estouro: o eBook tem %1 páginas, mais do que as 32767 que se contam.").arg(count));
+  return static_cast<qint16>(count);
+}
+
+// ---------------------------------------------------------------- edit mode
+
+void Editor::ActivaEdicao() {
+  LabelNomeDoc->setVisible(true);
+  LabelTipoDoc->setVisible(true);
+  LabelValorDoc->setVisible(true);
+  m_pc.TextNumDoc->setLocked(false);
+  m_pc.TextValorDoc->setLocked(false);
+  m_pc.TextNomeDoc->setLocked(false);
+  m_pc.TextTipoDoc->setLocked(false);
+  m_pc.TextDataEntrada->setLocked(false);
+  m_pc.TextDataEntrega->setLocked(false);
+  m_pc.TextObs->setLocked(false);
+  m_pc.RichTextBoxDocumento->setLocked(false);
+  LabelData->setVisible(true);
+  m_pc.TextDataEntrada->setVisible(true);
+  LabelDataEntrega->setVisible(true);
+  m_pc.TextDataEntrega->setVisible(true);
+  m_import->SSPanelListaImagens->setVisible(true);
+}
+
+void Editor::DesactivaEdicao() {
+  LabelNomeDoc->setVisible(false);
+  LabelTipoDoc->setVisible(false);
+  LabelValorDoc->setVisible(false);
+  m_pc.TextNumDoc->setLocked(true);
+  m_pc.TextValorDoc->setLocked(true);
+  m_pc.TextNomeDoc->setLocked(true);
+  m_pc.TextTipoDoc->setLocked(true);
+  m_pc.TextDataEntrada->setLocked(true);
+  m_pc.TextDataEntrega->setLocked(true);
+  m_pc.TextObs->setLocked(true);
+  m_pc.RichTextBoxDocumento->setLocked(true);
+  LabelData->setVisible(false);
+  m_pc.TextDataEntrada->setVisible(false);
+  LabelDataEntrega->setVisible(false);
+  m_pc.TextDataEntrega->setVisible(false);
+  m_import->SSPanelListaImagens->setVisible(false);
+}
+
+void Editor::ContaPaginas() {
+  book::Recordset& r = rs();
+  r.moveLast();
+  *m_pc.TotalPaginas = pageCount();
+  // The count goes into the last page's number box only where it is that
+  // page's number, or the page has none yet (the blank page): it must never
+  // renumber a page that already has another number.
+  const QVariant own = r.field(kNPag);
+  if (own.isNull() || own.toLongLong() == *m_pc.TotalPaginas)
+    m_pc.TextNumDoc->setText(QString::number(*m_pc.TotalPaginas));
+}
+
+void Editor::VerificaErros(runtime::ErrorTrap& trap) {
+  if (trap.pending())
+    dialogs().msgBox(QStringLiteral("Página não encontrada."), 48, QStringLiteral("Operação invalida!"));
+  trap.clear();
+}
+
+void Editor::Contador_Click() {
+  try {
+    rs().moveLast();
+    *m_pc.TotalPaginas = pageCount();
+    m_pc.LabelDispTotalDoc->setCaption(QString::number(*m_pc.TotalPaginas));
+  } catch (const book::Error& e) {
+    // A refused write-back has been explained by the data control already.
+    if (m_pc.DataGeral->hasPendingChange()) return;
+    dialogs().msgBox(QStringLiteral("Não foi possível contar as páginas: %1").arg(e.description()), 48,
+                     QStringLiteral("Contagem invalida!"));
+  }
+}
+
+void Editor::cmdRefresh_Click() {
+  try {
+    m_pc.DataGeral->Refresh();
+  } catch (const book::Error& e) {
+    // Edit mode stays, so the user keeps the page as typed and can retry.
+    if (m_pc.DataGeral->hasPendingChange()) return;
+    dialogs().msgBox(QStringLiteral("Não foi possível fechar a edição: %1").arg(e.description()), 48,
+                     QStringLiteral("Edição invalida!"));
+    return;
+  }
+  DesactivaEdicao();
+  cmdDelete->setVisible(false);
+  cmdUpdate->setVisible(false);
+  Contador->setVisible(false);
+  cmdRefresh->setVisible(false);
+  cmdNova->setVisible(true);
+}
+
+// ---------------------------------------------------------------- edit and save
+
+void Editor::cmdAdd_Click() {
+  runtime::ErrorTrap trap;
+  if (trap.test([&] { return rs().eof(); })) {
+    dialogs().msgBox(QStringLiteral("Deve primeiro criare uma nova página. activando o botão: [Nova página]."), 48,
+                     QStringLiteral("Arquivo vazio !"));
+  } else {
+    trap.step([&] { rs().edit(); });
+    trap.step([&] { cmdUpdate->setEnabled(true); });
+    trap.step([&] { cmdUpdate->setVisible(true); });
+    trap.step([&] { cmdRefresh->setVisible(true); });
+    trap.step([&] { Contador->setVisible(true); });
+    trap.step([&] { cmdDelete->setVisible(true); });
+    trap.step([&] { ActivaEdicao(); });
+  }
+  if (trap.pending()) dialogs().msgBox(QStringLiteral("Fim de arquivo."), 48, QStringLiteral("Edição invalida!"));
+}
+
+void Editor::cmdUpdate_Click() {
+  runtime::ErrorTrap trap;
+  QString number, created, changed;
+  bool createdIsDate = false;
+  bool changedIsDate = false;
+  trap.step([&] { number = m_pc.TextNumDoc->Text(); });
+  trap.step([&] { created = m_pc.TextDataEntrada->Text(); });
+  trap.step([&] { changed = m_pc.TextDataEntrega->Text(); });
+  trap.step([&] { createdIsDate = runtime::IsDate(created); });
+  trap.step([&] { changedIsDate = runtime::IsDate(changed); });
+
+  const QString warning = QStringLiteral("AVISO");
+  if (trap.test([&] { return number.isEmpty(); })) {
+    dialogs().msgBox(QStringLiteral("Têm de inserire o nº de página"), 0, warning);
+    trap.step([&] { m_pc.TextNumDoc->setFocus(); });
+  } else if (trap.test([&] { return !createdIsDate; })) {
+    dialogs().msgBox(QStringLiteral("Formato de Data Inválido"), 0, warning);
+    trap.step([&] { m_pc.TextDataEntrada->setFocus(); });
+  } else if (trap.test([&] { return !changedIsDate; })) {
+    dialogs().msgBox(QStringLiteral("Formato de Data Inválido"), 0, warning);
+    trap.step([&] { m_pc.TextDataEntrega->setFocus(); });
+  } else {
+    VerificaErros(trap);
+    trap.step([&] { m_pc.DataGeral->UpdateRecord(); });
+    trap.step([&] { rs().setBookmark(rs().lastModified()); });
+    trap.step([&] { cmdUpdate->setEnabled(false); });
+    trap.step([&] { DesactivaEdicao(); });
+    trap.step([&] { cmdNova->setVisible(true); });
+  }
+  if (trap.pending())
+    dialogs().msgBox(QStringLiteral("Proválvel nº pag. repetido ."), 48, QStringLiteral("Gravação invalida!"));
+}
+
+// ---------------------------------------------------------------- new page and delete
+
+void Editor::writeRow(runtime::ErrorTrap& trap, const QString& stamp, bool withNumber) {
+  runtime::Clock* clock = m_pc.window->services().clock;
+  trap.step([&] { rs().addNew(); });
+  if (withNumber) trap.step([&] { rs().setField(kNPag, static_cast<int>(*m_pc.NovaPagina)); });
+  trap.step([&] { rs().setField(kCapitulo, stamp + runtime::timeText(clock->time())); });
+  trap.step([&] { rs().setField(kDataEntrada, clock->date()); });
+  trap.step([&] { rs().setField(kDataModifica, clock->date()); });
+  trap.step([&] {
+    book::Recordset& r = rs();
+    try {
+      r.update();
+    } catch (...) {
+      // A refused row is dropped, as the move that follows would drop it.
+      if (r.editMode() == book::Recordset::EditMode::AddNew) r.cancelUpdate();
+      throw;
+    }
+  });
+}
+
+void Editor::cmdNova_Click() {
+  runtime::ErrorTrap trap;
+  trap.step([&] { rs().moveLast(); });
+  trap.step([&] { *m_pc.TotalPaginas = pageCount(); });
+  trap.step([&] {
+    if (*m_pc.TotalPaginas == 32767)
+      throw book::Error(book::err::kOverflow, QStringLiteral("Estouro: não cabe mais nenhuma página no eBook."));
+    *m_pc.TotalPaginas += 1;
+  });
+  trap.step([&] { *m_pc.NovaPagina = *m_pc.TotalPaginas; });
+  const QString stamp = QStringLiteral("Página criada ás:");
+  if (trap.test([&] { return rs().eof(); })) {
+    dialogs().msgBox(kNewPageGuidance, 48, QStringLiteral("Arquivo vazio !"));
+    writeRow(trap, stamp, true);
+    trap.step([&] { rs().moveFirst(); });
+  } else {
+    writeRow(trap, stamp, true);
+    trap.step([&] { rs().moveLast(); });
+  }
+  trap.step([&] { ContaPaginas(); });
+  trap.step([&] { cmdNova->setVisible(false); });
+  if (trap.pending())
+    dialogs().msgBox(QStringLiteral("Posição incorrecta no Arquivo ."), 48, QStringLiteral("Adição invalida!"));
+}
+
+void Editor::cmdDelete_Click() {
+  runtime::ErrorTrap trap;
+  int answer = 0;
+  trap.step([&] {
+    answer = dialogs().msgBox(QStringLiteral("Quer mesmo apagar este documento ?"), 276,
+                              QStringLiteral("Apaga documento"), QStringLiteral("DEMO.HLP"), 1000);
+  });
+  if (answer == runtime::vbYes) {
+    trap.step([&] { rs().deleteCurrent(); });
+    trap.step([&] { rs().moveFirst(); });
+    trap.step([&] { DesactivaEdicao(); });
+    trap.step([&] { cmdDelete->setVisible(false); });
+    trap.step([&] { cmdUpdate->setVisible(false); });
+    trap.step([&] { Contador->setVisible(false); });
+    if (trap.test([&] { return rs().eof(); })) {
+      dialogs().msgBox(kBlankPageGuidance, 48, QStringLiteral("Arquivo vazio !"));
+      writeRow(trap, QStringLiteral("Documento em branco criado ás:"), false);
+      trap.step([&] { rs().setBookmark(rs().lastModified()); });
+      trap.step([&] { rs().moveFirst(); });
+      trap.step([&] { ContaPaginas(); });
+    }
+  }
+  if (trap.pending())
+    dialogs().msgBox(QStringLiteral("Posição incorrecta no eBook ."), 48, QStringLiteral("Delecção invalida!"));
+}
+
+}  // namespace editor
