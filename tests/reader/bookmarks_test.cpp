@@ -74,6 +74,8 @@ struct MarkCase {
   QVariant stored;
 };
 
+void PrintTo(const MarkCase& c, std::ostream* os) { *os << c.name; }
+
 class MarkTest : public ViewTest, public ::testing::WithParamInterface<MarkCase> {};
 
 TEST_P(MarkTest, WritesTheFlagAndShowsNothing) {
@@ -167,8 +169,8 @@ TEST_F(BookmarksTest, EmptyBookBoxes) {
 }
 
 // Two marked pages: the jump shows the first in Ponteiro order (equal keys
-// in stored order) and the next arrow the other; a Refresh brings back the
-// stored order.
+// in stored order) and the next arrow the other; repaginating brings back
+// the stored order.
 TEST_F(BookmarksTest, JumpWalksTheMarkedPagesUntilARefresh) {
   QList<PageRow> pages = sixPages();
   pages[2].Marca = "S";  // NPag 4
@@ -186,7 +188,7 @@ TEST_F(BookmarksTest, JumpWalksTheMarkedPagesUntilARefresh) {
 
   click(marks().LabelGOMarca);
   EXPECT_EQ(npag(), QString("4"));
-  view->DataGeral->Refresh();
+  click(view->BotRepaginar);
   EXPECT_EQ(index(), QString());
   EXPECT_EQ(npag(), QString("3"));
   nextArrow();

@@ -360,6 +360,8 @@ struct MoveCase {
   const char* pageAfter;  // "" : the window is gone
 };
 
+void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.name; }
+
 class EbViewNoteTest : public WindowTest, public ::testing::WithParamInterface<MoveCase> {};
 
 TEST_P(EbViewNoteTest, ATypedNoteIsStoredInItsOwnPage) {

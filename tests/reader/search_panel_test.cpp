@@ -106,6 +106,8 @@ struct SearchCase {
   const char* nextNpag;  // after the next arrow
 };
 
+void PrintTo(const SearchCase& c, std::ostream* os) { *os << c.name; }
+
 const QString kCancel = testing_support::ScriptedDialogs::kCancelInput;
 
 // Stored order 3 1 4 2 5 6; see sixPages() for the index orders.
@@ -251,6 +253,27 @@ TEST_F(SearchTest, StateTableAfterEveryEvent) {
   click(p.BotFechaPesquisa);
   EXPECT_EQ(state(), (PanelState{false, false, false, false, false, false, true, true, false}));
   ASSERT_EQ(dialogs.shown().size(), 5);  // four input boxes, one error box
+}
+
+// The index of a found search orders the arrows until the window's own
+// repaginate image rebuilds the page table; the panel is left as it was.
+TEST_F(SearchTest, WindowRepaginateDropsTheSearchIndex) {
+  openWith(sixPages());
+  dialogs.answerInput("Capítulo Um");
+  search(panel().OptionCapitulo);
+  ASSERT_EQ(npag(), QString("1"));
+  nextArrow();
+  EXPECT_EQ(npag(), QString("2"));
+  nextArrow();
+  EXPECT_EQ(npag(), QString("6"));
+  click(view->BotRepaginar);
+  EXPECT_EQ(index(), QString());
+  EXPECT_EQ(npag(), QString("3"));
+  nextArrow();
+  EXPECT_EQ(npag(), QString("1"));
+  nextArrow();
+  EXPECT_EQ(npag(), QString("4"));
+  EXPECT_EQ(state(), (PanelState{true, false, false, false, false, true, true, true, false}));
 }
 
 // A page-number seek that fails keeps the no-match flag that the previous

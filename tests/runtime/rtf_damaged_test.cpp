@@ -71,7 +71,8 @@ const Damaged kDamaged[] = {
      "ab", 2},
     {"DoubleByteLeadAtTheEnd",
      [] {
-       return QByteArray("{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0\\fcharset134 SimSun;}}\\f0 a\\'b0");
+       return QByteArray(
+           "{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0\\fcharset134 SimSun;}}\\f0 a\\'b0");
      },
      "a", 2},
     {"NulBytesAndControlCharacters",

@@ -39,7 +39,8 @@ const RoundTrip kRoundTrips[] = {
        c.insertText("text");
        c.insertBlock();
      }},
-    {"Portuguese", [](QTextCursor& c) { c.insertText(QStringLiteral(u"Ação, coração, pão, Évora, à")); }},
+    {"Portuguese",
+     [](QTextCursor& c) { c.insertText(QStringLiteral(u"Ação, coração, pão, Évora, à")); }},
     {"MixedBoldAndItalic",
      [](QTextCursor& c) {
        c.insertText("plain ");
@@ -113,7 +114,8 @@ const RoundTrip kRoundTrips[] = {
        c.insertImage(f);
        c.insertText(" after");
      }},
-    {"BeyondTheBasicPlane", [](QTextCursor& c) { c.insertText(QStringLiteral(u"smile 😀, 𝄞 and € ✓")); }},
+    {"BeyondTheBasicPlane",
+     [](QTextCursor& c) { c.insertText(QStringLiteral(u"smile 😀, 𝄞 and € ✓")); }},
     {"BracesAndBackslashes",
      [](QTextCursor& c) { c.insertText("{\\rtf1 not a group} \\par C:\\dir\\file {"); }},
     {"NonBreakingAndControlLikeText",
