@@ -39,6 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   sqlite3* db = nullptr;
   if (sqlite3_open(":memory:", &db) != SQLITE_OK) std::abort();
   try {
+    book::registerCollations(db);
     book::createSchema(db);
     book::jet::loadInto(path, db);
   } catch (const book::Error&) {

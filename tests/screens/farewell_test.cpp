@@ -82,52 +82,40 @@ TEST_F(FarewellTest, TheExitImageShowsOneFarewellScreenBesideTheMainWindow) {
 // Closing the main window shows the farewell screen, stores the changed
 // note, and the main window goes; a farewell screen already open only
 // comes to the front. Companion screens stay open.
-TEST_F(FarewellTest, ClosingTheMainWindowShowsTheFarewellScreen) {
-  for (const bool alreadyOpen : {false, true}) {
-    SCOPED_TRACE(alreadyOpen ? "farewell already open" : "farewell closed");
-    mainUnloads = 0;
-    MainWindowStandIn* main = showMain();
-    click(openers()->LabelResumo);
-    QPointer<Despedida> before;
-    if (alreadyOpen) {
-      click(openers()->BotLabelSai);
-      before = farewell();
-      main->activateWindow();
-      ASSERT_TRUE(QTest::qWaitForWindowActive(main));
-    }
-    typeNote(main, alreadyOpen ? "segunda nota" : "nota nova");
-    main->close();  // the close box
-    EXPECT_EQ(mainUnloads, 1);
-    EXPECT_FALSE(forms->isLoaded("eBView"));
-    ASSERT_TRUE(farewell());
-    if (alreadyOpen) EXPECT_EQ(farewell(), before.data());
-    EXPECT_TRUE(QTest::qWaitForWindowActive(farewell()));
-    EXPECT_TRUE(forms->isLoaded("Resumo"));
-    EXPECT_EQ(book.value("Geral", 0, "NotasAutor").toString(), alreadyOpen ? "segunda nota" : "nota nova");
-    EXPECT_FALSE(forms->ended());
-    flushDeletes();
-    if (!alreadyOpen) {
-      // Back to the start for the second round.
-      forms->unload("Despedida");
-      forms->unload("Resumo");
-      forms = nullptr;
-      flushDeletes();
-      runtime::Services s;
-      s.dialogs = &dialogs;
-      s.shell = &shell;
-      forms = std::make_unique<runtime::Forms>(s);
-      screens::registerForms(*forms);
-      forms->registerForm("eBView", [this](const runtime::Services& s) { return new MainWindowStandIn(s, &mainUnloads); });
-    }
+class ClosingMainTest : public FarewellTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ClosingMainTest, ClosingTheMainWindowShowsTheFarewellScreen) {
+  const bool alreadyOpen = GetParam();
+  MainWindowStandIn* main = showMain();
+  click(openers()->LabelResumo);
+  QPointer<Despedida> before;
+  if (alreadyOpen) {
+    click(openers()->BotLabelSai);
+    before = farewell();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
   }
+  typeNote(main, "nota nova");
+  main->close();  // the close box
+  EXPECT_EQ(mainUnloads, 1);
+  EXPECT_FALSE(forms->isLoaded("eBView"));
+  ASSERT_TRUE(farewell());
+  if (alreadyOpen) EXPECT_EQ(farewell(), before.data());
+  EXPECT_TRUE(QTest::qWaitForWindowActive(farewell()));
+  EXPECT_TRUE(forms->isLoaded("Resumo"));
+  EXPECT_EQ(book.value("Geral", 0, "NotasAutor").toString(), QString("nota nova"));
+  EXPECT_FALSE(forms->ended());
+  EXPECT_EQ(forms->loadedForms().count("Despedida"), 1);
   EXPECT_TRUE(dialogs.shown().isEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Farewell, ClosingMainTest, ::testing::Values(false, true),
+                         [](const auto& info) { return std::string(info.param ? "FarewellAlreadyOpen" : "FarewellClosed"); });
 
 // The exit area ends the program at once, even with the main window open:
 // no Unload handler runs, so no second farewell screen.
 TEST_F(FarewellTest, TheExitAreaEndsTheProgramWithoutASecondFarewell) {
   showMain();
-  click(openers()->LabelMusicaOFF);
   click(openers()->LabelFicha);
   click(openers()->BotLabelSai);
   QSignalSpy ended(forms.get(), &runtime::Forms::programEnded);
@@ -146,38 +134,36 @@ TEST_F(FarewellTest, TheExitAreaEndsTheProgramWithoutASecondFarewell) {
 // before the exit area ends the program; when it cannot be stored, the data
 // control says why and the program goes on, so the note is not lost.
 TEST_F(FarewellTest, AnUnstoredNoteIsStoredBeforeTheEnd) {
-  struct Case {
-    const char* name;
-    bool refused;
-  };
-  for (const Case& c : {Case{"stored, then the end", false}, Case{"refused: no end", true}}) {
-    SCOPED_TRACE(c.name);
-    dialogs.clear();
-    MainWindowStandIn* main = showMain();
-    click(openers()->BotLabelSai);
-    typeNote(main, "nota por gravar");
-    if (c.refused)
-      book.exec("CREATE TRIGGER refuse BEFORE UPDATE ON Geral BEGIN SELECT RAISE(ABORT, 'disco cheio'); END;");
-    click(farewell()->LabelSaida);
-    if (!c.refused) {
-      EXPECT_TRUE(forms->ended());
-      EXPECT_EQ(book.value("Geral", 0, "NotasAutor").toString(), QString("nota por gravar"));
-      EXPECT_TRUE(dialogs.shown().isEmpty());
-      continue;
-    }
-    EXPECT_FALSE(forms->ended());
-    ASSERT_EQ(dialogs.shown().size(), 1);
-    EXPECT_EQ(dialogs.shown()[0].buttons, 48);
-    EXPECT_TRUE(dialogs.shown()[0].prompt.startsWith("Não foi possível gravar"));
-    EXPECT_TRUE(forms->isLoaded("eBView"));
-    EXPECT_TRUE(forms->isLoaded("Despedida"));
-    EXPECT_EQ(main->TextObs->Text(), QString("nota por gravar"));
-    EXPECT_EQ(book.value("Geral", 0, "NotasAutor").toString(), QString("nota 1"));
-    book.exec("DROP TRIGGER refuse;");
-    click(farewell()->LabelSaida);
-    EXPECT_TRUE(forms->ended());
-    EXPECT_EQ(book.value("Geral", 0, "NotasAutor").toString(), QString("nota por gravar"));
-  }
+  MainWindowStandIn* main = showMain();
+  click(openers()->BotLabelSai);
+  typeNote(main, "nota por gravar");
+  click(farewell()->LabelSaida);
+  EXPECT_TRUE(forms->ended());
+  EXPECT_EQ(book.value("Geral", 0, "NotasAutor").toString(), QString("nota por gravar"));
+  EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+TEST_F(FarewellTest, ANoteThatCannotBeStoredKeepsTheProgramRunning) {
+  MainWindowStandIn* main = showMain();
+  click(openers()->BotLabelSai);
+  typeNote(main, "nota por gravar");
+  book.exec("CREATE TRIGGER refuse BEFORE UPDATE ON Geral BEGIN SELECT RAISE(ABORT, 'disco cheio'); END;");
+  click(farewell()->LabelSaida);
+  EXPECT_FALSE(forms->ended());
+  ASSERT_EQ(dialogs.shown().size(), 1);
+  EXPECT_EQ(dialogs.shown()[0].buttons, 48);
+  EXPECT_EQ(dialogs.shown()[0].title, QString());
+  EXPECT_TRUE(dialogs.shown()[0].prompt.startsWith("Não foi possível gravar as alterações desta página: "));
+  EXPECT_TRUE(forms->isLoaded("eBView"));
+  EXPECT_TRUE(forms->isLoaded("Despedida"));
+  EXPECT_EQ(main->TextObs->Text(), QString("nota por gravar"));
+  EXPECT_EQ(book.value("Geral", 0, "NotasAutor").toString(), QString("nota 1"));
+
+  book.exec("DROP TRIGGER refuse;");
+  click(farewell()->LabelSaida);
+  EXPECT_TRUE(forms->ended());
+  EXPECT_EQ(book.value("Geral", 0, "NotasAutor").toString(), QString("nota por gravar"));
+  EXPECT_EQ(dialogs.shown().size(), 1);
 }
 
 // The logo hands the path of "redirecciona.htm" in the start folder to the

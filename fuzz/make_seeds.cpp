@@ -1,0 +1,69 @@
+// Writes the generated seeds of the fuzz corpus into the folder given as the
+// first argument: Jet 3 and Jet 4 books (fuzz_jet) and bitmaps, bare and
+// OLE-wrapped (fuzz_picture). The hand-written RTF seeds are kept as files.
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+
+#include <cstdio>
+
+#include "support/jet_writer.h"
+
+using namespace testing_support;
+
+namespace {
+
+bool save(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  return file.write(bytes) == bytes.size();
+}
+
+// A small book: the four tables with one short row each, so the seed stays
+// a few pages long.
+QList<JetTable> tinyBook() {
+  JetTable geral{"Geral",
+                 {{"NPag", JetType::Integer},
+                  {"Capitulo", JetType::Text, 50},
+                  {"SubCapitulo", JetType::Text, 50},
+                  {"DataEntrada", JetType::DateTime},
+                  {"DataModifica", JetType::DateTime},
+                  {"ValorObra", JetType::Text, 50},
+                  {"NotasAutor", JetType::Memo},
+                  {"Imagem", JetType::Ole},
+                  {"Pagina", JetType::Memo},
+                  {"Marca", JetType::Text, 1}},
+                 {{1, QString("Capítulo"), QString("Um"), QDate(2001, 2, 3), QDate(2001, 2, 4), QString("v"),
+                   QString("nota"), oleWrapBitmap(bitmapBytes(2, 2)), QString("{\\rtf1 Ol\\'e1}"), QString("S")}}};
+  JetTable ficha{"Ficha",
+                 {{"TOriginal", JetType::Text}, {"Autor", JetType::Text}, {"Capa", JetType::Text},
+                  {"Ilustracapa", JetType::Text}, {"Copyrigth", JetType::Text}},
+                 {{QString("T"), QString("A"), QString("C"), QString("I"), QString("R")}}};
+  JetTable resumo{"Resumo", {{"Sumario", JetType::Memo}}, {{QString("Resumo")}}};
+  JetTable prefacio{"Prefacio", {{"Epilogo", JetType::Memo}}, {{QString("Fim")}}};
+  return {geral, ficha, resumo, prefacio};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: fuzz_seeds CORPUS_DIR\n");
+    return 2;
+  }
+  const QDir corpus(QString::fromLocal8Bit(argv[1]));
+  corpus.mkpath("fuzz_jet");
+  corpus.mkpath("fuzz_picture");
+  bool ok = true;
+  ok &= save(corpus.filePath("fuzz_jet/tiny_jet4.bkd"), jetFileBytes(4, tinyBook()));
+  ok &= save(corpus.filePath("fuzz_jet/tiny_jet3.bkd"), jetFileBytes(3, tinyBook()));
+  QList<JetTable> noFicha = tinyBook();
+  noFicha.removeAt(1);
+  ok &= save(corpus.filePath("fuzz_jet/no_ficha_jet4.bkd"), jetFileBytes(4, noFicha));
+  ok &= save(corpus.filePath("fuzz_picture/bitmap_4x3.bmp"), bitmapBytes(4, 3));
+  ok &= save(corpus.filePath("fuzz_picture/ole_bitmap_3x2.bin"), oleWrapBitmap(bitmapBytes(3, 2)));
+  ok &= save(corpus.filePath("fuzz_picture/ole_pbrush_2x2.bin"),
+             oleWrapBitmap(bitmapBytes(2, 2), "Paintbrush Picture", "PBrush"));
+  return ok ? 0 : 1;
+}
