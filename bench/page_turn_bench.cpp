@@ -12,6 +12,7 @@
 #include "book/error.h"
 #include "book/recordset.h"
 #include "main_window.h"
+#include "quiet_dialogs.h"
 #include "runtime/rtf.h"
 
 #include <QApplication>

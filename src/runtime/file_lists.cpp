@@ -100,7 +100,10 @@ void DriveList::fill() {
 void DriveList::setDrive(const QString& drive) {
   int index = findText(drive);
   if (index < 0) {
-    const QString text = driveOf(rootOfDrive(drive).isEmpty() ? drive : rootOfDrive(drive));
+    // A drive text of a volume not listed, or a path on a listed volume.
+    QString path = rootOfDrive(drive);
+    if (path.isEmpty() && !driveTail().match(drive).hasMatch() && QFileInfo::exists(drive)) path = drive;
+    const QString text = path.isEmpty() ? QString() : driveOf(path);
     index = text.isEmpty() ? -1 : findText(text);
   }
   if (index < 0) throw book::Error(68, QStringLiteral("Unidade não disponível: %1").arg(drive));

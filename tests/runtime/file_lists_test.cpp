@@ -98,6 +98,7 @@ TEST_F(FileListsTest, FolderListShowsTheChainDownToTheFolderThenItsSubfolders) {
 
 TEST_F(FileListsTest, DoubleClickOrEnterOpensAnEntry) {
   runtime::DirList list(&host, "Dir1");
+  list.resize(300, 380);
   list.setPath(nested);
   QSignalSpy changes(&list, &runtime::DirList::Change);
   const int x = list.count() - 2;
@@ -147,7 +148,10 @@ TEST_F(FileListsTest, DriveListStartsOnTheCurrentFoldersVolumeAndRaisesChange) {
   EXPECT_EQ(changes.count(), 1);
   EXPECT_EQ(drives.Drive(), drives.itemText(drives.count() - 1));
   EXPECT_THROW(drives.setDrive("Z:\\ [nenhum]"), book::Error);
-  EXPECT_EQ(changes.count(), 1);
+  EXPECT_THROW(drives.setDrive("/nao/existe/de/todo"), book::Error);
+  drives.setDrive(root);  // a folder names the volume that holds it
+  EXPECT_EQ(drives.Drive(), runtime::DriveList::driveOf(root));
+  EXPECT_EQ(changes.count(), 2);
 }
 
 TEST_F(FileListsTest, FileListShowsMatchingFilesByNameWithNoneChosen) {
