@@ -1,5 +1,7 @@
 #include "app/program.h"
 
+#include "editor/editor.h"
+#include "editor/page_controls.h"
 #include "reader/ebview.h"
 #include "reader/entry_screen.h"
 #include "reader/tips.h"
@@ -7,6 +9,8 @@
 #include "runtime/dialogs.h"
 #include "runtime/forms.h"
 #include "runtime/shell.h"
+#include "screens/companion_openers.h"
+#include "screens/screen_forms.h"
 
 namespace app {
 
@@ -47,10 +51,29 @@ void Program::registerForms() {
     auto* view = new reader::EbView(s);
     // Groups of the companion screens and of the editor are added here, on
     // the window's frame, before the stacking order and the tips are set.
+    editor::PageControls pc{view,
+                            view->frame(),
+                            view->DataGeral,
+                            view->TextNumDoc,
+                            view->TextValorDoc,
+                            view->TextNomeDoc,
+                            view->TextTipoDoc,
+                            view->TextDataEntrada,
+                            view->TextDataEntrega,
+                            view->TextObs,
+                            view->RichTextBoxDocumento,
+                            view->ImageFoto,
+                            view->LabelDispTotalDoc,
+                            &view->TotalPaginas,
+                            &view->NovaPagina};
+    new editor::Editor(pc);
+    auto* openers = new screens::CompanionOpeners(view->frame(), view->services());
+    view->unloadHandler = [openers](int& cancel) { openers->eBView_Unload(cancel); };
     view->restack();
     reader::applyTips(view, view->LabelInfo);
     return view;
   });
+  screens::registerForms(forms);
 }
 
 }  // namespace app

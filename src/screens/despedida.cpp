@@ -2,12 +2,14 @@
 
 #include <QCursor>
 
+#include "book/error.h"
 #include "runtime/art.h"
+#include "runtime/dialogs.h"
+#include "runtime/file_lists.h"
 #include "runtime/events.h"
 #include "runtime/forms.h"
 #include "runtime/paths.h"
 #include "screens/mod_shell.h"
-#include "screens/path_list.h"
 
 namespace screens {
 
@@ -18,6 +20,7 @@ const QString Despedida::kThanks = QStringLiteral(
 const QString Despedida::kHint = QStringLiteral("Visite a equipa Quorvel");
 const QString Despedida::kLoading = QStringLiteral("A carregar página...");
 const QString Despedida::kPageName = QStringLiteral("redirecciona.htm");
+const QString Despedida::kListFailed = QStringLiteral("Não foi possível mudar de pasta.\n%1");
 
 QString Despedida::caption() {
   return QString(27, QLatin1Char(' ')) + QStringLiteral("eBook-Bodrana uma produção da equipa Quorvel");
@@ -32,15 +35,19 @@ Despedida::Despedida(const runtime::Services& services) : PictureForm(services, 
   const QPixmap card = runtime::art(QStringLiteral("cartao"), QSize(32, 32));
   setWindowIcon(QIcon(card));
 
-  Dir1 = new PathList(this, QStringLiteral("Dir1"), PathList::Kind::Folder);
+  // The hidden lists start at the current folder and its drive.
+  Dir1 = new runtime::DirList(this, QStringLiteral("Dir1"));
   runtime::place(Dir1, 5295, 690, 2010, 255);
-  File1 = new PathList(this, QStringLiteral("File1"), PathList::Kind::File);
+  Dir1->hide();
+  File1 = new runtime::FileList(this, QStringLiteral("File1"));
   File1->setPattern(QStringLiteral("*.url"));
   runtime::place(File1, 5025, 120, 2385, 255);
-  Drive1 = new PathList(this, QStringLiteral("Drive1"), PathList::Kind::Drive);
+  File1->hide();
+  Drive1 = new runtime::DriveList(this, QStringLiteral("Drive1"));
   runtime::place(Drive1, 5295, 375, 1995, 315);
-  connect(Drive1, &PathList::Change, this, &Despedida::Drive1_Change);
-  connect(Dir1, &PathList::Change, this, &Despedida::Dir1_Change);
+  Drive1->hide();
+  connect(Drive1, &runtime::DriveList::Change, this, &Despedida::Drive1_Change);
+  connect(Dir1, &runtime::DirList::Change, this, &Despedida::Dir1_Change);
 
   LabelSaida = new runtime::Label(this, QStringLiteral("LabelSaida"));
   LabelSaida->setAccessibleName(QStringLiteral("Sair do eBook"));
@@ -79,9 +86,9 @@ void Despedida::LogoLink_MouseMove() { Label3->show(); }
 void Despedida::LogoLink_Click() {
   Label3->show();
   Label3->setCaption(kLoading);
-  const QString path = runtime::joinPath(File1->path(), kPageName);
+  const QString path = runtime::joinPath(File1->Path(), kPageName);
   CommonDialog1.Filter = QStringLiteral("Dia: *.htm");
-  CommonDialog1.InitDir = File1->path();
+  CommonDialog1.InitDir = File1->Path();
   CommonDialog1.FileName = path;
   if (services().shell) ModShell::AbreDocumento(*services().shell, CommonDialog1.FileName);
 }
@@ -93,8 +100,20 @@ void Despedida::LabelSaida_Click() {
   forms->end();
 }
 
-void Despedida::Drive1_Change() { Dir1->setPath(PathList::folderOnDrive(Drive1->path())); }
+void Despedida::Drive1_Change() {
+  try {
+    Dir1->setPath(Drive1->Drive());
+  } catch (const book::Error& e) {
+    if (services().dialogs) services().dialogs->msgBox(kListFailed.arg(e.description()), 48);
+  }
+}
 
-void Despedida::Dir1_Change() { File1->setPath(Dir1->path()); }
+void Despedida::Dir1_Change() {
+  try {
+    File1->setPath(Dir1->Path());
+  } catch (const book::Error& e) {
+    if (services().dialogs) services().dialogs->msgBox(kListFailed.arg(e.description()), 48);
+  }
+}
 
 }  // namespace screens

@@ -6,13 +6,14 @@
 #include "screens/picture_form.h"
 
 namespace runtime {
+class DirList;
+class DriveList;
+class FileList;
 class ImageBox;
 class Label;
 }  // namespace runtime
 
 namespace screens {
-
-class PathList;
 
 // The farewell screen: a sizable tool window at 1965,2475 (8400x4485
 // twips), black under its 560x300 picture, with the card icon. It thanks the
@@ -51,13 +52,18 @@ class Despedida : public PictureForm {
   // be stored, its data control has said why and the program does not end,
   // so the note is not lost.
   void LabelSaida_Click();
-  // Dir1.Path = the folder of Drive1.Drive; File1.Path = Dir1.Path.
+  // Dir1.Path = Drive1.Drive (that drive's current folder); File1.Path =
+  // Dir1.Path. The lists are hidden and nothing else sets them, so these
+  // run only when code changes a list; a folder or drive that cannot be
+  // reached leaves the lists as they were and says so in a box
+  // kListFailed (48) with the reason appended.
   void Drive1_Change();
   void Dir1_Change();
+  static const QString kListFailed;  // "Não foi possível mudar de pasta.\n%1"
 
-  PathList* Dir1 = nullptr;
-  PathList* File1 = nullptr;
-  PathList* Drive1 = nullptr;
+  runtime::DirList* Dir1 = nullptr;
+  runtime::FileList* File1 = nullptr;
+  runtime::DriveList* Drive1 = nullptr;
   runtime::Label* LabelSaida = nullptr;
   runtime::CommonDialog CommonDialog1;
   runtime::Label* Label3 = nullptr;

@@ -13,7 +13,8 @@ constexpr quint32 kCreditColor = 0x00C0E0FF;
 
 const QString FichaAutor::kCredit = QStringLiteral("Grafismo dos ecrãs:\nequipa Quorvel");
 
-FichaAutor::FichaAutor(const runtime::Services& services) : CardScreen(services, QStringLiteral("FichaAutor"), QStringLiteral("Ficha")) {
+FichaAutor::FichaAutor(const runtime::Services& services)
+    : CardScreen(services, QStringLiteral("FichaAutor"), QStringLiteral("Ficha")) {
   const QString design = QStringLiteral("Autor :");
   const auto value = [&](const QString& name, const QString& field, int left, int top, int width, int height,
                          bool border) {

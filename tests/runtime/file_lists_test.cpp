@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QMouseEvent>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -99,10 +101,17 @@ TEST_F(FileListsTest, FolderListShowsTheChainDownToTheFolderThenItsSubfolders) {
 TEST_F(FileListsTest, DoubleClickOrEnterOpensAnEntry) {
   runtime::DirList list(&host, "Dir1");
   list.resize(300, 380);
+  list.show();
   list.setPath(nested);
   QSignalSpy changes(&list, &runtime::DirList::Change);
   const int x = list.count() - 2;
-  QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.item(x)).center());
+  // A press and release, then the double-click event that the window
+  // system sends for the second press.
+  const QPoint at = list.visualItemRect(list.item(x)).center();
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, at);
+  QMouseEvent twice(QEvent::MouseButtonDblClick, at, list.viewport()->mapToGlobal(at), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(list.viewport(), &twice);
   EXPECT_EQ(list.Path(), runtime::joinPath(nested, "x"));
   EXPECT_EQ(changes.count(), 1);
   // Back up to "dois" with the keys.
@@ -169,6 +178,7 @@ TEST_F(FileListsTest, AClickOrAnArrowKeyRaisesClickOnce) {
   files.setPattern("*.rtf;*.txt");
   files.setPath(nested);
   files.resize(200, 200);
+  files.show();
   QSignalSpy clicks(&files, &runtime::FileList::Click);
   QStringList chosen;
   QObject::connect(&files, &runtime::FileList::Click, [&] { chosen << files.FileName(); });

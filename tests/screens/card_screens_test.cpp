@@ -79,7 +79,8 @@ TEST_P(CardScreenTest, ShowsOnlyTheFirstRowAtItsPlaceWithoutBorder) {
   EXPECT_EQ(screen->picture().size(), QSize(314, 404));
   EXPECT_FALSE(screen->DataFAutor->isVisible());
   EXPECT_EQ(screen->LabelFichaEncerra->caption(), QString("Fecha"));
-  EXPECT_EQ(screen->LabelFichaEncerra->geometry(), runtime::twipsRect(405, GetParam().form == "FichaAutor" ? 4695 : 4680, 1155, 1020));
+  EXPECT_EQ(screen->LabelFichaEncerra->geometry(),
+            runtime::twipsRect(405, GetParam().form == "FichaAutor" ? 4695 : 4680, 1155, 1020));
   for (const auto& b : GetParam().bound) {
     SCOPED_TRACE(b.first.toStdString());
     EXPECT_EQ(shown(screen, b.first), b.second + " 1");

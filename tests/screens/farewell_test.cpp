@@ -6,7 +6,7 @@
 #include "runtime/units.h"
 #include "screen_test_support.h"
 #include "screens/despedida.h"
-#include "screens/path_list.h"
+#include "runtime/file_lists.h"
 
 namespace {
 
@@ -61,9 +61,10 @@ TEST_F(FarewellTest, TheExitImageShowsOneFarewellScreenBesideTheMainWindow) {
   EXPECT_FALSE(d->Dir1->isVisible());
   EXPECT_FALSE(d->File1->isVisible());
   EXPECT_FALSE(d->Drive1->isVisible());
-  EXPECT_EQ(d->File1->pattern(), QString("*.url"));
-  EXPECT_EQ(d->File1->path(), QDir::currentPath());
-  EXPECT_EQ(d->Dir1->path(), QDir::currentPath());
+  EXPECT_EQ(d->File1->Pattern(), QString("*.url"));
+  EXPECT_EQ(d->File1->Path(), QDir::currentPath());
+  EXPECT_EQ(d->Dir1->Path(), QDir::currentPath());
+  EXPECT_EQ(d->Drive1->Drive(), runtime::DriveList::driveOf(QDir::currentPath()));
   EXPECT_EQ(d->LabelSaida->geometry(), runtime::twipsRect(7635, 3795, 750, 705));
   EXPECT_TRUE(d->LabelSaida->caption().isEmpty());
   EXPECT_TRUE(d->Label3->isHidden());
@@ -109,8 +110,9 @@ TEST_P(ClosingMainTest, ClosingTheMainWindowShowsTheFarewellScreen) {
   EXPECT_TRUE(dialogs.shown().isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Farewell, ClosingMainTest, ::testing::Values(false, true),
-                         [](const auto& info) { return std::string(info.param ? "FarewellAlreadyOpen" : "FarewellClosed"); });
+INSTANTIATE_TEST_SUITE_P(Farewell, ClosingMainTest, ::testing::Values(false, true), [](const auto& info) {
+  return std::string(info.param ? "FarewellAlreadyOpen" : "FarewellClosed");
+});
 
 // The exit area ends the program at once, even with the main window open:
 // no Unload handler runs, so no second farewell screen.
@@ -255,8 +257,8 @@ TEST_F(FarewellTest, ClosingTheFarewellScreenEndsOnlyWhenNoFormIsLeft) {
   EXPECT_TRUE(forms->ended());
 }
 
-// The hidden lists keep in step: a new drive moves the folder list to that
-// drive's folder, a new folder moves the file list.
+// The hidden lists keep in step: a new folder moves the file list; a
+// drive chosen again moves the folder list to that drive's current folder.
 TEST_F(FarewellTest, TheHiddenListsKeepInStep) {
   showMain();
   click(openers()->BotLabelSai);
@@ -265,16 +267,12 @@ TEST_F(FarewellTest, TheHiddenListsKeepInStep) {
   QDir parent(start);
   ASSERT_TRUE(parent.cdUp());
   d->Dir1->setPath(parent.absolutePath());
-  EXPECT_EQ(d->File1->path(), parent.absolutePath());
-  d->Drive1->setPath("/nenhures-drive/");
-  EXPECT_EQ(d->Dir1->path(), QString("/nenhures-drive/"));
-  EXPECT_EQ(d->File1->path(), QString("/nenhures-drive/"));
-  QDir root(start);
-  while (root.cdUp()) {
-  }
-  d->Drive1->setPath(root.absolutePath());
-  EXPECT_EQ(d->Dir1->path(), start);  // the current folder of that drive
-  EXPECT_EQ(d->File1->path(), start);
+  EXPECT_EQ(d->Dir1->Path(), parent.absolutePath());
+  EXPECT_EQ(d->File1->Path(), parent.absolutePath());
+  d->Drive1->setDrive(d->Drive1->Drive());
+  EXPECT_EQ(d->Dir1->Path(), start);
+  EXPECT_EQ(d->File1->Path(), start);
+  EXPECT_TRUE(dialogs.shown().isEmpty());
 }
 
 }  // namespace

@@ -6,14 +6,13 @@
 // carries the companion openers on its frame, a page table and a notes box,
 // composed as the program composes the real one.
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QFrame>
 #include <QMouseEvent>
 #include <QTest>
-
-#include <gtest/gtest.h>
-
 #include <memory>
 
 #include "runtime/controls.h"
@@ -71,8 +70,8 @@ inline void click(QWidget* control, Qt::KeyboardModifiers modifiers = {}) {
 
 // The pointer moving over a control (or a bare spot of a form) at pos.
 inline void hover(QWidget* surface, QPoint pos) {
-  QMouseEvent move(QEvent::MouseMove, QPointF(pos), surface->mapToGlobal(QPointF(pos)), Qt::NoButton,
-                   Qt::NoButton, Qt::NoModifier);
+  QMouseEvent move(QEvent::MouseMove, QPointF(pos), surface->mapToGlobal(QPointF(pos)), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
   QApplication::sendEvent(surface, &move);
 }
 
@@ -87,7 +86,8 @@ class ScreensTest : public ::testing::Test {
     s.shell = &shell;
     forms = std::make_unique<runtime::Forms>(s);
     screens::registerForms(*forms);
-    forms->registerForm("eBView", [this](const runtime::Services& s) { return new MainWindowStandIn(s, &mainUnloads); });
+    forms->registerForm("eBView",
+                        [this](const runtime::Services& s) { return new MainWindowStandIn(s, &mainUnloads); });
   }
   void TearDown() override {
     forms.reset();

@@ -1,0 +1,153 @@
+#pragma once
+
+// The whole program as the reader runs it (app::Program with scripted
+// dialogs and a shell that opens nothing), started in the folder of a book,
+// for the tests of bad book files, faults while running and limits.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTest>
+#include <QToolButton>
+#include <QWindow>
+
+#include <memory>
+#include <optional>
+
+#include "app/program.h"
+#include "reader/ebview.h"
+#include "runtime/controls.h"
+#include "runtime/data_control.h"
+#include "runtime/forms.h"
+#include "runtime/shell.h"
+#include "support/printers.h"
+#include "support/scripted_dialogs.h"
+#include "support/temp_book.h"
+
+namespace app_test {
+
+// A shell that opens nothing and says it did.
+class QuietShell : public runtime::Shell {
+ public:
+  std::optional<qint32> shellExecute(const QString&, const QString&, const QString&, const QString&, int) override {
+    return 42;
+  }
+};
+
+// A file's bytes and time of last change, to tell that nothing wrote to it.
+struct FileState {
+  bool exists = false;
+  QByteArray bytes;
+  QDateTime modified;
+
+  static FileState of(const QString& path) {
+    FileState s;
+    QFile file(path);
+    s.exists = file.exists();
+    if (s.exists && file.open(QIODevice::ReadOnly)) s.bytes = file.readAll();
+    if (s.exists) s.modified = QFileInfo(path).fileTime(QFileDevice::FileModificationTime);
+    return s;
+  }
+  bool operator==(const FileState& o) const {
+    return exists == o.exists && bytes == o.bytes && modified == o.modified;
+  }
+};
+
+// A child sqlite3 shell that holds an exclusive lock on a book until it is
+// let go (or destroyed). The book is first put in rollback-journal mode, in
+// which an exclusive lock keeps every other connection out.
+class ExclusiveLock {
+ public:
+  // Returns false when the sqlite3 shell could not take the lock.
+  bool take(const QString& path, bool rollbackMode = true) {
+    m_process.setProgram(QStringLiteral("sqlite3"));
+    m_process.setArguments({path});
+    m_process.setProcessChannelMode(QProcess::MergedChannels);
+    m_process.start();
+    if (!m_process.waitForStarted(10000)) return false;
+    QByteArray script;
+    if (rollbackMode) script += "PRAGMA journal_mode = DELETE;\n";
+    script += "BEGIN EXCLUSIVE;\nSELECT 'held';\n";
+    m_process.write(script);
+    QByteArray out;
+    while (!out.contains("held") && m_process.waitForReadyRead(10000)) out += m_process.readAll();
+    return out.contains("held");
+  }
+  void release() {
+    if (m_process.state() == QProcess::NotRunning) return;
+    m_process.write("COMMIT;\n.quit\n");
+    m_process.closeWriteChannel();
+    if (!m_process.waitForFinished(10000)) {
+      m_process.kill();
+      m_process.waitForFinished(10000);
+    }
+  }
+  ~ExclusiveLock() { release(); }
+
+ private:
+  QProcess m_process;
+};
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override { m_previous = QDir::currentPath(); }
+  void TearDown() override {
+    closeProgram();
+    QDir::setCurrent(m_previous);
+  }
+
+  // The program, started in folder, showing its main window eBView as the
+  // entry screen's "Iniciar" does.
+  void openIn(const QString& folder) {
+    QDir::setCurrent(folder);
+    program = std::make_unique<app::Program>(&dialogs, &shell);
+    view = qobject_cast<reader::EbView*>(program->forms().show(QStringLiteral("eBView")));
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+  }
+  void closeProgram() {
+    program.reset();
+    view = nullptr;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  // A left click through the window at the centre of control, as the
+  // reader clicks; a disabled or hidden control takes no click.
+  void click(QWidget* control) {
+    QWidget* window = control->window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      control->mapTo(window, control->rect().center()));
+    QCoreApplication::processEvents();
+  }
+  void nextArrow() { click(view->DataGeral->nextButton()); }
+  void previousArrow() { click(view->DataGeral->previousButton()); }
+  void count() { click(view->BotLabelConta); }
+  void repaginate() { click(view->BotRepaginar); }
+
+  // Types text into the notes box as the reader does (replacing its text).
+  void typeNote(const QString& text) {
+    view->TextObs->setFocus();
+    view->TextObs->selectAll();
+    QTest::keyClicks(view->TextObs, text);
+  }
+
+  QString m_previous;
+  TempBook book;
+  testing_support::ScriptedDialogs dialogs;
+  QuietShell shell;
+  std::unique_ptr<app::Program> program;
+  reader::EbView* view = nullptr;
+};
+
+inline std::string boxesText(const QList<testing_support::ShownBox>& shown) {
+  QStringList out;
+  for (const auto& b : shown) out << QStringLiteral("[%1|%2|%3]").arg(b.prompt).arg(b.buttons).arg(b.title);
+  return out.join(' ').toStdString();
+}
+
+}  // namespace app_test

@@ -1,0 +1,103 @@
+// The editor as the program composes it on the real main window.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QTest>
+
+#include "app/program.h"
+#include "editor/editor.h"
+#include "editor/import_panel.h"
+#include "reader/ebview.h"
+#include "runtime/controls.h"
+#include "runtime/data_control.h"
+#include "runtime/forms.h"
+#include "runtime/shell.h"
+#include "editor_host.h"
+
+namespace {
+
+// Nothing here opens documents; a request would be a failure of the test.
+class NoShell : public runtime::Shell {
+ public:
+  std::optional<qint32> shellExecute(const QString&, const QString& file, const QString&, const QString&,
+                                     int) override {
+    ADD_FAILURE() << "shell asked for " << file.toStdString();
+    return 2;
+  }
+};
+
+class CompositionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous = QDir::currentPath();
+    for (int k = 1; k <= 3; ++k) book.addPage({.NPag = k, .Capitulo = QString("Capítulo %1").arg(k)});
+    QDir::setCurrent(book.dir());
+    program = std::make_unique<app::Program>(&dialogs, &shell, &clock);
+    view = static_cast<reader::EbView*>(program->forms().show("eBView"));
+    ASSERT_NE(view, nullptr);
+    ed = view->findChild<editor::Editor*>();
+    ASSERT_NE(ed, nullptr);
+  }
+  void TearDown() override {
+    program->forms().end();
+    program.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QDir::setCurrent(previous);
+  }
+  QString previous;
+  TempBook book;
+  testing_support::ScriptedDialogs dialogs;
+  NoShell shell;
+  editor_test::FixedClock clock;
+  std::unique_ptr<app::Program> program;
+  reader::EbView* view = nullptr;
+  editor::Editor* ed = nullptr;
+};
+
+}  // namespace
+
+TEST_F(CompositionTest, TheWindowCarriesTheEditorHiddenUntilTheChord) {
+  for (const char* name : {"cmdAdd", "cmdNova", "cmdUpdate", "Contador", "cmdDelete", "cmdRefresh"}) {
+    auto* command = view->findChild<runtime::Command3D*>(name);
+    ASSERT_NE(command, nullptr) << name;
+    EXPECT_FALSE(command->isVisible()) << name;
+    EXPECT_EQ(command->parentWidget(), view->frame()) << name;
+  }
+  auto* panel = view->frame()->findChild<QWidget*>("SSPanelListaImagens", Qt::FindDirectChildrenOnly);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_FALSE(panel->isVisible());
+  QApplication::setActiveWindow(view);
+  QTest::keyClick(view, Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+  ASSERT_TRUE(ed->cmdAdd->isVisible());
+  EXPECT_FALSE(ed->cmdNova->isVisible());
+}
+
+TEST_F(CompositionTest, EditSaveAndNewPageOnTheRealWindow) {
+  ed->cmdAdd->show();
+  QTest::mouseClick(ed->cmdAdd, Qt::LeftButton);
+  ASSERT_TRUE(dialogs.shown().isEmpty()) << dialogs.prompts().join(" | ").toStdString();
+  EXPECT_FALSE(view->TextNomeDoc->isLocked());
+  EXPECT_FALSE(view->RichTextBoxDocumento->isLocked());
+  EXPECT_TRUE(view->TextDataEntrada->isVisible());
+  // The import panel lies over the page controls it covers.
+  auto* panel = ed->importPanel()->SSPanelListaImagens;
+  EXPECT_TRUE(panel->isVisible());
+  const QObjectList& stack = view->frame()->children();
+  EXPECT_GT(stack.indexOf(panel), stack.indexOf(view->ImageFoto));
+
+  view->TextNomeDoc->setText("Mudado");
+  view->TextDataEntrada->setText("01-02-2020");
+  view->TextDataEntrega->setText("03-04-2021");
+  QTest::mouseClick(ed->cmdUpdate, Qt::LeftButton);
+  EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.prompts().join(" | ").toStdString();
+  EXPECT_EQ(book.value("Geral", 0, "Capitulo"), QVariant(QString("Mudado")));
+
+  QTest::mouseClick(ed->cmdNova, Qt::LeftButton);
+  EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.prompts().join(" | ").toStdString();
+  EXPECT_EQ(book.rowCount("Geral"), 4);
+  EXPECT_EQ(view->TextNumDoc->Text(), QString("4"));
+  EXPECT_EQ(view->TotalPaginas, 4);
+  EXPECT_EQ(view->NovaPagina, 4);
+}
