@@ -116,6 +116,9 @@ bool bitmapComplete(const QByteArray& b) {
   if (width <= 0 || height == 0 || bits == 0 || bits > 32) return false;
   if (compression != 0 && compression != 3 && compression != 6) return true;  // run-length and embedded formats
   const qint64 stride = (width * bits + 31) / 32 * 4;
+  // One row longer than the bytes can't fit; checked first so that the
+  // product below stays far from overflowing.
+  if (stride > b.size()) return false;
   return qint64(le32(b, 10)) + stride * std::abs(height) <= b.size();
 }
 
