@@ -53,6 +53,22 @@ void checkIntegrity(sqlite3* db, const QString& path) {
   if (tables.columnInt(0) == 0) throw Error(err::kNotABook, msg::notABook(path));
 }
 
+// True when the file holds the four tables with every field the program
+// names. Only such a book is switched to WAL: a file lacking part of the
+// book keeps every byte (the recordset that needs the part says what is
+// missing).
+bool hasWholeSchema(sqlite3* db, const QString& path) {
+  for (const QString& table : tableNames()) {
+    Statement columns(db, QStringLiteral("SELECT name FROM pragma_table_info(?1)"), path);
+    columns.bind(1, table);
+    QStringList present;
+    while (columns.step()) present << columns.column(0).toString().toLower();
+    for (const FieldDef& field : fieldsOf(table))
+      if (!present.contains(field.name.toLower())) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 Database::Database(sqlite3* db, QString path, bool readOnly)
@@ -125,7 +141,7 @@ std::shared_ptr<Database> Database::open(const QString& path, Access access) {
     registerCollations(db);
     sqlite3_busy_timeout(db, kDefaultBusyTimeoutMs);
     checkIntegrity(db, path);
-    if (!readOnly) {
+    if (!readOnly && hasWholeSchema(db, path)) {
       // Readers and the one writer of the shared book don't block each
       // other in WAL mode. Where WAL isn't possible the book keeps its mode.
       // A connection of another program that holds the book open in its

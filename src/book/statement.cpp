@@ -130,6 +130,8 @@ void throwSqliteError(sqlite3* db, int rc, const QString& path) {
         // Of the book's indexes only Num refuses repeated keys.
         throw Error(err::kDuplicateKey, msg::duplicateKey(QStringLiteral("Num")));
       }
+      // A rule kept in the book itself refused the change: its own words say why.
+      if (rc == SQLITE_CONSTRAINT_TRIGGER) throw Error(err::kDiskIo, msg::engine(detail));
       throw Error(err::kConversion, msg::conversion());
     default:
       throw Error(err::kDiskIo, msg::engine(detail));

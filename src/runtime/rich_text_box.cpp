@@ -1,6 +1,7 @@
 #include "runtime/rich_text_box.h"
 
 #include <QFile>
+#include <QScrollBar>
 #include <QStringDecoder>
 
 #include "book/error.h"
@@ -54,12 +55,20 @@ void RichTextBox::setNoRow(bool noRow) {
 }
 
 void RichTextBox::fill(const QByteArray& bytes) {
+  // Replacing the content passes through an empty document, which would
+  // hide a shown scroll bar and show it again for the new text: the page
+  // would be laid out twice, at two widths. The bar keeps its state while
+  // the text is replaced and follows the new content afterwards.
+  const Qt::ScrollBarPolicy policy = verticalScrollBarPolicy();
+  const bool holdBar = policy == Qt::ScrollBarAsNeeded && verticalScrollBar()->isVisibleTo(this);
+  if (holdBar) setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   if (rtf::looksLikeRtf(bytes)) {
     rtf::read(bytes, document());
   } else {
     document()->clear();
     setPlainText(decodePlainText(bytes));
   }
+  if (holdBar) setVerticalScrollBarPolicy(policy);
   moveCursor(QTextCursor::Start);
 }
 

@@ -31,8 +31,8 @@ QString locked() {
 
 void writeFile(const QString& path, const QByteArray& bytes) {
   QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  ASSERT_EQ(file.write(bytes), bytes.size());
+  EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  EXPECT_EQ(file.write(bytes), bytes.size());
 }
 
 QByteArray readFile(const QString& path) {
@@ -51,57 +51,82 @@ void fillPages(TempBook& book, int pages) {
 struct BadFile {
   const char* name;
   // Puts the bad "eBook.bkd" (or none) into folder; book is a fresh good
-  // book in its own folder to start from.
-  std::function<void(TempBook& book, const QString& folder)> make;
+  // book in its own folder to start from. What it returns is held for the
+  // length of the test (a lock).
+  std::function<std::shared_ptr<void>(TempBook& book, const QString& folder)> make;
   QString prompt;
-  bool untouched;  // the file must keep its bytes and time of change
 };
 
-void printTo(const BadFile& c, std::ostream* os) { *os << c.name; }
+std::shared_ptr<void> none() { return {}; }
+QString jetDamaged() {
+  return QStringLiteral("O ficheiro 'eBook.bkd' está danificado ou não é uma base de dados Jet (Access).");
+}
+
+void PrintTo(const BadFile& c, std::ostream* os) { *os << c.name; }
 
 const BadFile kBadFiles[] = {
-    {"missing", [](TempBook&, const QString&) {}, notFound(), true},
-    {"empty", [](TempBook&, const QString& dir) { writeFile(dir + "/" + kName, {}); }, notABook(), true},
+    {"missing", [](TempBook&, const QString&) { return none(); }, notFound()},
+    {"empty", [](TempBook&, const QString& dir) {
+       writeFile(dir + "/" + kName, {});
+       return none();
+     },
+     notABook()},
     {"text_file",
      [](TempBook&, const QString& dir) {
        writeFile(dir + "/" + kName, "Isto é um ficheiro de texto,\nnão um livro.\n");
+       return none();
      },
-     notABook(), true},
+     notABook()},
     {"truncated_book",
      [](TempBook& book, const QString& dir) {
        fillPages(book, 40);
        const QByteArray whole = readFile(book.path());
-       ASSERT_GT(whole.size(), 8 * 4096);
+       EXPECT_GT(whole.size(), 8 * 4096);
        writeFile(dir + "/" + kName, whole.left(whole.size() / 3));
+       return none();
      },
-     damaged(), true},
+     damaged()},
     {"garbled_book",
      [](TempBook& book, const QString& dir) {
        fillPages(book, 40);
        QByteArray bytes = readFile(book.path());
        for (qsizetype i = 4096; i < bytes.size(); i += 7) bytes[i] = char(0xA5);
        writeFile(dir + "/" + kName, bytes);
+       return none();
      },
-     damaged(), true},
+     damaged()},
     {"no_table_Geral",
      [](TempBook& book, const QString& dir) {
        book.exec("DROP TABLE Geral");
        writeFile(dir + "/" + kName, readFile(book.path()));
+       return none();
      },
-     QStringLiteral("O livro não tem a tabela 'Geral'."), true},
+     QStringLiteral("O livro não tem a tabela 'Geral'.")},
     {"no_field_NotasAutor",
      [](TempBook& book, const QString& dir) {
        book.addPage({.NPag = 1, .Capitulo = QStringLiteral("Um")});
        book.exec("ALTER TABLE Geral DROP COLUMN NotasAutor");
        writeFile(dir + "/" + kName, readFile(book.path()));
+       return none();
      },
-     QStringLiteral("O campo 'NotasAutor' não existe nesta tabela."), true},
+     QStringLiteral("O campo 'NotasAutor' não existe nesta tabela.")},
     {"truncated_jet",
      [](TempBook&, const QString& dir) {
        const QByteArray jet = testing_support::jetFileBytes(4, testing_support::jetBookTables());
        writeFile(dir + "/" + kName, jet.left(jet.size() / 2));
+       return none();
      },
-     damaged(), true},
+     jetDamaged()},
+    {"locked_by_another_process",
+     [](TempBook& book, const QString& dir) -> std::shared_ptr<void> {
+       fillPages(book, 3);
+       const QString path = dir + "/" + kName;
+       writeFile(path, readFile(book.path()));
+       auto lock = std::make_shared<ExclusiveLock>();
+       EXPECT_TRUE(lock->take(path));
+       return lock;
+     },
+     locked()},
 };
 
 class BadBookTest : public ProgramTest, public ::testing::WithParamInterface<BadFile> {};
@@ -110,8 +135,8 @@ TEST_P(BadBookTest, ShowsOneClearBoxKeepsRunningAndLeavesTheFileAlone) {
   const BadFile& c = GetParam();
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
-  c.make(book, folder.path());
-  if (HasFatalFailure()) return;
+  const std::shared_ptr<void> held = c.make(book, folder.path());
+  if (HasFailure()) return;
   const QString path = folder.filePath(kName);
   const FileState before = FileState::of(path);
   const QStringList filesBefore = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
@@ -141,14 +166,63 @@ TEST_P(BadBookTest, ShowsOneClearBoxKeepsRunningAndLeavesTheFileAlone) {
   EXPECT_TRUE(program->forms().isLoaded(QStringLiteral("eBView")));
   closeProgram();
 
-  if (c.untouched) {
-    EXPECT_TRUE(FileState::of(path) == before) << "the file was changed";
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), filesBefore);
-  }
+  // Nothing was written: the file keeps its bytes and time of change, and
+  // no journal or other file appeared beside it.
+  EXPECT_TRUE(FileState::of(path) == before) << "the file was changed";
+  EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), filesBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(BadFiles, BadBookTest, ::testing::ValuesIn(kBadFiles),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A book the process may not write: as root only the immutable attribute
+// stops writes. The book opens read-only: its pages show, and a typed note
+// gets the box that says why it was not stored and stays in its box.
+class ReadOnlyBookTest : public ProgramTest {
+ protected:
+  void TearDown() override {
+    ProgramTest::TearDown();
+    if (m_immutable) QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), book.path()});
+  }
+  bool m_immutable = false;
+};
+
+TEST_F(ReadOnlyBookTest, OpensForReadingAndSaysWhyANoteIsNotStored) {
+  book.addPage({.NPag = 1, .Capitulo = QStringLiteral("Um"), .NotasAutor = QStringLiteral("antiga")});
+  book.addPage({.NPag = 2, .Capitulo = QStringLiteral("Dois")});
+  m_immutable = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), book.path()}) == 0;
+  if (!m_immutable) GTEST_SKIP() << "chattr +i is not permitted here (needs CAP_LINUX_IMMUTABLE and ext2/3/4)";
+  const FileState before = FileState::of(book.path());
+
+  openIn(book.dir());
+  EXPECT_TRUE(dialogs.shown().isEmpty()) << boxesText(dialogs.shown());
+  EXPECT_EQ(view->TextNumDoc->Text(), QStringLiteral("1"));
+  EXPECT_EQ(view->TextNomeDoc->Text(), QStringLiteral("Um"));
+
+  // The reading commands work on the read-only book.
+  count();
+  EXPECT_EQ(view->LabelDispTotalDoc->caption(), QStringLiteral("2"));
+  nextArrow();
+  EXPECT_EQ(view->TextNumDoc->Text(), QStringLiteral("2"));
+  repaginate();
+  EXPECT_EQ(view->TextNumDoc->Text(), QStringLiteral("1"));
+  EXPECT_TRUE(dialogs.shown().isEmpty()) << boxesText(dialogs.shown());
+
+  // A typed note can't be stored: the box says so, the note stays in its
+  // box and the page stays on show (each later move says so again).
+  typeNote(QStringLiteral("nota nova"));
+  nextArrow();
+  ASSERT_EQ(dialogs.shown().size(), 1) << boxesText(dialogs.shown());
+  EXPECT_EQ(dialogs.shown()[0].prompt,
+            QStringLiteral("Não foi possível gravar as alterações desta página: "
+                           "Não é possível gravar: o livro só pode ser lido."));
+  EXPECT_EQ(dialogs.shown()[0].buttons, 48);
+  EXPECT_EQ(dialogs.shown()[0].title, QString());
+  EXPECT_EQ(view->TextObs->Text(), QStringLiteral("nota nova"));
+  EXPECT_EQ(view->TextNumDoc->Text(), QStringLiteral("1"));
+  closeProgram();
+  EXPECT_TRUE(FileState::of(book.path()) == before) << "the read-only book was changed";
+}
 
 }  // namespace
 }  // namespace app_test
