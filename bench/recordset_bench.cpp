@@ -48,10 +48,12 @@ std::string sql(const std::string& where) {
   return std::string("SELECT ") + bench::BareRow::kColumns + " FROM Geral " + where;
 }
 
-const char* kCapNext =
-    "WHERE (Capitulo COLLATE BOOKCI, rowid) > (?1, ?2) ORDER BY Capitulo COLLATE BOOKCI, rowid LIMIT 1";
-const char* kCapPrevious =
-    "WHERE (Capitulo COLLATE BOOKCI, rowid) < (?1, ?2) ORDER BY Capitulo COLLATE BOOKCI DESC, rowid DESC LIMIT 1";
+const char* kCapSameNext = "WHERE Capitulo COLLATE BOOKCI = ?1 AND rowid > ?2 ORDER BY rowid LIMIT 1";
+const char* kCapOtherNext =
+    "WHERE Capitulo COLLATE BOOKCI > ?1 ORDER BY Capitulo COLLATE BOOKCI, rowid LIMIT 1";
+const char* kCapSamePrevious = "WHERE Capitulo COLLATE BOOKCI = ?1 AND rowid < ?2 ORDER BY rowid DESC LIMIT 1";
+const char* kCapOtherPrevious =
+    "WHERE Capitulo COLLATE BOOKCI < ?1 ORDER BY Capitulo COLLATE BOOKCI DESC, rowid DESC LIMIT 1";
 
 void bindUtf8(sqlite3_stmt* s, int index, const std::string& text) {
   sqlite3_bind_text(s, index, text.data(), int(text.size()), SQLITE_TRANSIENT);
@@ -129,19 +131,46 @@ void nextCapRecordset(benchmark::State& state, const Book* b) {
   }
 }
 
+// The steps in CAP order as bare statements do them at best: the next row
+// with the same key, else the first row of the next key; each statement
+// returns the whole row.
+struct CapSteps {
+  CapSteps(sqlite3* db, bool forward)
+      : sameKey(db, sql(forward ? kCapSameNext : kCapSamePrevious)),
+        otherKey(db, sql(forward ? kCapOtherNext : kCapOtherPrevious)),
+        forward(forward) {}
+  // From (key, id); false past the end of the order.
+  bool step(const std::string& key, long long id) {
+    bindUtf8(sameKey.statement(), 1, key);
+    sqlite3_bind_int64(sameKey.statement(), 2, id);
+    if (sameKey.fetch()) {
+      row = &sameKey;
+      return true;
+    }
+    bindUtf8(otherKey.statement(), 1, key);
+    if (otherKey.fetch()) {
+      row = &otherKey;
+      return true;
+    }
+    return false;
+  }
+  bench::BareRow sameKey;
+  bench::BareRow otherKey;
+  bench::BareRow* row = nullptr;
+  bool forward;
+};
+
 void capBare(benchmark::State& state, const Book* b, bool forward) {
-  bench::BareRow step(b->db->handle(), sql(forward ? kCapNext : kCapPrevious));
+  CapSteps steps(b->db->handle(), forward);
   // The ends of the order: before the lowest key and after the highest.
   const std::string low;
   const std::string high(8, '\x7f');
   std::string key = forward ? low : high;
   long long id = forward ? kMinId : kMaxId;
   for (auto _ : state) {
-    bindUtf8(step.statement(), 1, key);
-    sqlite3_bind_int64(step.statement(), 2, id);
-    if (step.fetch()) {
-      key = step.column(2);
-      id = step.id();
+    if (steps.step(key, id)) {
+      key = steps.row->column(2);
+      id = steps.row->id();
     } else {
       key = forward ? low : high;
       id = forward ? kMinId : kMaxId;
@@ -270,15 +299,13 @@ void noteBare(benchmark::State& state, const Book* b) {
 // the comparison would mean nothing.
 bool sameOrder(const Book& b) {
   auto rs = recordset(b, QStringLiteral("CAP"));
-  bench::BareRow step(b.db->handle(), sql(kCapNext));
+  CapSteps steps(b.db->handle(), true);
   std::string key;
   long long id = kMinId;
   for (int i = 0; i < std::min(b.pages, 200); ++i) {
-    bindUtf8(step.statement(), 1, key);
-    sqlite3_bind_int64(step.statement(), 2, id);
-    if (!step.fetch() || step.id() != rs->bookmark()) return false;
-    key = step.column(2);
-    id = step.id();
+    if (!steps.step(key, id) || steps.row->id() != rs->bookmark()) return false;
+    key = steps.row->column(2);
+    id = steps.row->id();
     rs->moveNext();
     if (!rs->hasCurrent()) break;
   }
@@ -338,13 +365,18 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "bench_recordset: %s\n", e.what());
       return 1;
     }
+    // Page numbers all over the book; chapters from eight chapters spread
+    // over it, so that the rows sought by chapter are as many in a large
+    // book as in a small one and only the depth of the index differs.
+    const int chapters = (b->pages - 1) / bench::kChapterRun + 1;
     quint32 x = 12345;
     for (int i = 0; i < 1024; ++i) {
       x = x * 1103515245u + 12345u;
-      const int page = int((x >> 8) % quint32(b->pages)) + 1;
-      b->pageKeys.push_back(page);
-      b->chapterKeys.push_back(bench::chapterOf(page));
-      b->chapterUtf8.push_back(bench::chapterOf(page).toStdString());
+      b->pageKeys.push_back(int((x >> 8) % quint32(b->pages)) + 1);
+      const int chapter = chapters > 1 ? int((x >> 12) % 8u) * (chapters - 1) / 7 : 0;
+      const QString line = bench::chapterOf(chapter * bench::kChapterRun + 1);
+      b->chapterKeys.push_back(line);
+      b->chapterUtf8.push_back(line.toStdString());
     }
     if (!sameOrder(*b)) {
       std::fprintf(stderr, "bench_recordset: the bare CAP steps do not follow the recordset's order\n");

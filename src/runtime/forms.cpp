@@ -1,7 +1,5 @@
 #include "runtime/forms.h"
 
-#include <QCoreApplication>
-
 #include "book/error.h"
 #include "runtime/data_control.h"
 #include "runtime/form.h"
@@ -128,7 +126,6 @@ void Forms::finish() {
   if (m_ended) return;
   m_ended = true;
   emit programEnded();
-  QCoreApplication::exit(0);
 }
 
 }  // namespace runtime

@@ -78,7 +78,9 @@ class Forms : public QObject {
   bool ended() const { return m_ended; }
 
  signals:
-  // The program is ending (End, or the last form unloaded).
+  // The program is ending (End, or the last form unloaded). The program's
+  // main loop quits on it; the run time itself never stops the loop, so a
+  // caller that runs forms without one (a test) is not affected.
   void programEnded();
 
  private:

@@ -153,8 +153,25 @@ STORED_NOTE=${STORED#*$'\t'}
 [ "$STORED_NOTE" = "$NOTE" ] || fail "NotasAutor of page 1 holds \"$STORED_NOTE\", expected \"$NOTE\""
 step "the note is stored in NotasAutor of page 1"
 
-kill "$EBOOK_PID" 2>/dev/null
-wait "$EBOOK_PID" 2>/dev/null
+# ---------------------------------------------------------------- the way out
+# BotLabelSai (2985,8100 twips, 465x390, in the frame at 0,-60) shows the
+# farewell screen; its exit area LabelSaida (7635,3795, 750x705) ends the
+# program.
+FAREWELL_TITLE="                           eBook-Bodrana uma produção da equipa Quorvel"
+farewell_shown() { [ -n "$(xdotool search --onlyvisible --name "eBook-Bodrana uma produção" 2>/dev/null | head -n 1)" ]; }
+xdotool mousemove --window "$MAIN" 214 549 click 1 || fail "could not click the exit image"
+wait_for 200 farewell_shown || fail "the farewell screen did not appear after the exit image"
+FAREWELL=$(xdotool search --onlyvisible --name "eBook-Bodrana uma produção" | head -n 1)
+[ "$(xdotool getwindowname "$FAREWELL")" = "$FAREWELL_TITLE" ] || fail "the farewell screen's caption is \"$(xdotool getwindowname "$FAREWELL")\""
+window_shown "$MAIN_TITLE" || fail "the main window closed behind the farewell screen"
+step "farewell screen shown (window $FAREWELL)"
+sleep 0.5
+xdotool mousemove --window "$FAREWELL" 534 276 click 1 || fail "could not click the exit area"
+ended() { ! kill -0 "$EBOOK_PID" 2>/dev/null; }
+wait_for 200 ended || fail "the program did not end after the exit area"
+wait "$EBOOK_PID"; CODE=$?
 EBOOK_PID=""
+[ "$CODE" = "0" ] || fail "the program ended with code $CODE"
+step "the exit area ended the program"
 step "PASS"
 exit 0
