@@ -24,16 +24,7 @@ bool save(const QString& path, const QByteArray& bytes) {
 // a few pages long.
 QList<JetTable> tinyBook() {
   JetTable geral{"Geral",
-                 {{"NPag", JetType::Integer},
-                  {"Capitulo", JetType::Text, 50},
-                  {"SubCapitulo", JetType::Text, 50},
-                  {"DataEntrada", JetType::DateTime},
-                  {"DataModifica", JetType::DateTime},
-                  {"ValorObra", JetType::Text, 50},
-                  {"NotasAutor", JetType::Memo},
-                  {"Imagem", JetType::Ole},
-                  {"Pagina", JetType::Memo},
-                  {"Marca", JetType::Text, 1}},
+                 jetPageColumns(50),
                  {{1, QString("Capítulo"), QString("Um"), QDate(2001, 2, 3), QDate(2001, 2, 4), QString("v"),
                    QString("nota"), oleWrapBitmap(bitmapBytes(2, 2)), QString("{\\rtf1 Ol\\'e1}"), QString("S")}}};
   JetTable ficha{"Ficha",

@@ -212,16 +212,7 @@ TEST(JetDamage, HeaderDamageIsNotABook) {
 // (inline, single-row and chained long values) and the other three tables.
 QList<JetTable> smallBook() {
   QList<JetTable> tables = {{"Geral",
-                             {{"NPag", JetType::Integer},
-                              {"Capitulo", JetType::Text, 50},
-                              {"SubCapitulo", JetType::Text, 50},
-                              {"DataEntrada", JetType::DateTime},
-                              {"DataModifica", JetType::DateTime},
-                              {"ValorObra", JetType::Text, 50},
-                              {"NotasAutor", JetType::Memo},
-                              {"Imagem", JetType::Ole},
-                              {"Pagina", JetType::Memo},
-                              {"Marca", JetType::Text, 1}},
+                             jetPageColumns(50),
                              {{1, "Um", "Ação", QDate(2001, 1, 2), QVariant(), "1$00", "nota", QByteArray(300, 'x'),
                                QString(3000, QChar(0xE7)), "S"},
                               {2, "Dois", QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),

@@ -533,6 +533,14 @@ QList<JetTable> jetBookTables() {
   return {geral, ficha, resumo, prefacio};
 }
 
+QList<JetColumn> jetPageColumns(int textLength) {
+  return {{"NPag", JetType::Integer},     {"Capitulo", JetType::Text, textLength},
+          {"SubCapitulo", JetType::Text, textLength}, {"DataEntrada", JetType::DateTime},
+          {"DataModifica", JetType::DateTime},        {"ValorObra", JetType::Text, textLength},
+          {"NotasAutor", JetType::Memo},              {"Imagem", JetType::Ole},
+          {"Pagina", JetType::Memo},                  {"Marca", JetType::Text, 1}};
+}
+
 void removeJetColumn(JetTable& table, const QString& column) {
   for (int i = 0; i < table.columns.size(); ++i) {
     if (table.columns[i].name != column) continue;

@@ -56,6 +56,9 @@ void writeJetFile(const QString& path, int jetVersion, const QList<JetTable>& ta
 // without a time, no-value fields), Ficha with two rows, Resumo and Prefacio
 // with one each.
 QList<JetTable> jetBookTables();
+// The columns of the page table Geral in stored order; Capitulo,
+// SubCapitulo and ValorObra are text columns of textLength characters.
+QList<JetColumn> jetPageColumns(int textLength = 50);
 // Removes the named column (and its values) from table.
 void removeJetColumn(JetTable& table, const QString& column);
 
