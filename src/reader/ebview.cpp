@@ -1,6 +1,7 @@
 #include "reader/ebview.h"
 
 #include <QPalette>
+#include <QToolButton>
 
 #include <limits>
 
@@ -199,6 +200,11 @@ EbView::EbView(const runtime::Services& services) : Form(services, QStringLitera
   runtime::onClick(BotLabelConta, [this] { BotLabelConta_Click(); });
   runtime::onClick(BotRepaginar, [this] { BotRepaginar_Click(); });
   connect(DataGeral, &runtime::DataControl::MouseDown, this, [this] { DataGeral_MouseDown(); });
+  // The arrows are part of the navigation bar: a press on one of them puts
+  // the focus in the notes box too, before the arrow moves the page.
+  for (QToolButton* arrow : {DataGeral->firstButton(), DataGeral->previousButton(), DataGeral->nextButton(),
+                             DataGeral->lastButton()})
+    runtime::onMouseDown(arrow, [this] { DataGeral_MouseDown(); });
   runtime::onClick(ImageFoto, [this] { ImageFoto_Click(); });
   runtime::onMouseMove(ImageFoto, [this] { ImageFoto_MouseMove(); });
   runtime::onMouseMove(RichTextBoxDocumento, [this] { RichTextBoxDocumento_MouseMove(); });

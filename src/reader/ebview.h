@@ -78,7 +78,8 @@ class EbView : public runtime::Form {
   // titled "Repaginação invalida!"; a refused note was reported by the
   // data control itself.
   void BotRepaginar_Click();
-  // Gives the keyboard focus to TextObs.
+  // Gives the keyboard focus to TextObs: a press of a mouse button anywhere
+  // on the navigation bar, its arrows included.
   void DataGeral_MouseDown();
   // Pointing at or clicking the picture, or pointing at the page body,
   // does nothing (the status line keeps its text).

@@ -41,7 +41,10 @@ class SearchPanel : public QObject {
   void LabelPesquisa_Click();
   // One behaviour for the three options: hides the result labels and
   // BotRepaginar2, in that order, then shows BotaoPesquisa. Neither the
-  // selection nor the page recordset is touched.
+  // selection nor the page recordset is touched. A click on the option that
+  // is already selected counts as a click too (the option button raises
+  // Click on every click): after the panel was closed before a search, it
+  // shows BotaoPesquisa again.
   void OptionNumPag_Click();
   void OptionCapitulo_Click();
   void OptionSubCapitulo_Click();

@@ -128,6 +128,12 @@ TextArea::TextArea(QWidget* parent, const QString& name) : QTextEdit(parent) {
   setAcceptRichText(false);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // Where the last change put text in, so that the limit takes back only
+  // what was just added.
+  connect(document(), &QTextDocument::contentsChange, this, [this](int position, int, int added) {
+    m_addedAt = position;
+    m_added = added;
+  });
   connect(this, &QTextEdit::textChanged, this, [this] {
     if (m_filling) return;
     enforceLimit();
@@ -153,19 +159,29 @@ void TextArea::applyReadOnly() {
 }
 
 void TextArea::setMaxLength(int characters) {
+  // Holds for what is typed or pasted from now on; the text already shown
+  // is not cut.
   m_maxLength = characters;
-  enforceLimit();
+  m_added = 0;
 }
 
 void TextArea::enforceLimit() {
   if (m_maxLength <= 0) return;
   const int length = document()->characterCount() - 1;
   if (length <= m_maxLength) return;
+  // Typing and pasting can't take the box past its limit: the part of the
+  // text just added that goes past it is taken back. A text shown longer
+  // than the limit (a note stored so elsewhere) keeps all it had, so typing
+  // in it never cuts its stored tail off.
+  const int end = qBound(0, m_addedAt + m_added, length);
+  const int excess = qMin(length - m_maxLength, qMin(m_added, end));
+  m_added = 0;
+  if (excess <= 0) return;
   const bool filling = m_filling;
   m_filling = true;
   QTextCursor cursor(document());
-  cursor.setPosition(m_maxLength);
-  cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+  cursor.setPosition(end - excess);
+  cursor.setPosition(end, QTextCursor::KeepAnchor);
   cursor.removeSelectedText();
   m_filling = filling;
 }
@@ -200,6 +216,7 @@ void TextArea::showValue(const QVariant& value) {
   applyAlignment();
   m_filling = false;
   m_changed = false;
+  m_added = 0;
 }
 
 void TextArea::setNoRow(bool noRow) {

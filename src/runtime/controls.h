@@ -73,7 +73,8 @@ class TextBox : public QLineEdit, public BoundControl {
 };
 
 // Multi-line text box, with an optional vertical scroll bar and a length
-// limit that also holds for pasted text.
+// limit that also holds for pasted text. The limit refuses what typing or
+// pasting would add past it; a longer text shown from the row stays whole.
 class TextArea : public QTextEdit, public BoundControl {
   Q_OBJECT
  public:
@@ -104,6 +105,8 @@ class TextArea : public QTextEdit, public BoundControl {
   bool m_filling = false;
   bool m_changed = false;
   int m_maxLength = 0;
+  int m_addedAt = 0;  // the last change of the content: where, and how much it added
+  int m_added = 0;
   Qt::Alignment m_alignment = Qt::AlignLeft;
 };
 

@@ -9,9 +9,38 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <exception>
+
+#include "book/error.h"
+#include "runtime/dialogs.h"
+#include "runtime/form.h"
+
 namespace runtime {
 
 namespace {
+
+// Runs a handler of control. A handler with a trap of its own reports its
+// failures itself; an error that still leaves a handler must not unwind
+// through the window system's event loop, which would end the program. The
+// event ends there instead: the error's own description is shown in a box
+// with the exclamation icon and the application title (through the dialogs
+// of the control's form), nothing is retried, and the program goes on.
+void runHandler(QPointer<QWidget> control, const std::function<void()>& handler) {
+  QString description;
+  try {
+    handler();
+    return;
+  } catch (const book::Error& e) {
+    description = e.description();
+  } catch (const std::exception& e) {
+    description = QString::fromUtf8(e.what());
+  } catch (...) {
+    description = QStringLiteral("Erro inesperado.");
+  }
+  // The control may be gone by now (its form unloaded in the handler).
+  const Form* form = control ? qobject_cast<const Form*>(control->window()) : nullptr;
+  if (form && form->services().dialogs) form->services().dialogs->msgBox(description, 48);
+}
 
 enum class Kind { Click, Move, Down };
 
@@ -25,12 +54,16 @@ class EventHook : public QObject {
     if (watched != m_surface) return false;
     switch (event->type()) {
       case QEvent::MouseMove:
-        if (m_kind == Kind::Move && ownSurface(static_cast<QMouseEvent*>(event))) m_handler();
+        if (m_kind == Kind::Move && ownSurface(static_cast<QMouseEvent*>(event))) run();
         break;
       case QEvent::MouseButtonPress: {
         auto* me = static_cast<QMouseEvent*>(event);
         if (!ownSurface(me)) break;
-        if (m_kind == Kind::Down) m_handler();
+        if (m_kind == Kind::Down) {
+          QPointer<QObject> alive(this);
+          run();
+          if (!alive) return true;
+        }
         if (m_kind == Kind::Click && me->button() == Qt::LeftButton) m_pressed = true;
         break;
       }
@@ -40,7 +73,7 @@ class EventHook : public QObject {
           m_pressed = false;
           if (m_surface->rect().contains(me->position().toPoint())) {
             QPointer<QObject> alive(this);
-            m_handler();
+            run();
             if (!alive) return true;
           }
         }
@@ -53,6 +86,7 @@ class EventHook : public QObject {
   }
 
  private:
+  void run() { runHandler(m_control, m_handler); }
   // Scroll areas take every event of their viewport; other controls only
   // those that fall on no child control.
   bool ownSurface(QMouseEvent* e) const {
@@ -85,21 +119,28 @@ void hook(QWidget* control, Kind kind, std::function<void()> handler) {
 
 void onClick(QWidget* control, std::function<void()> handler) {
   if (auto* button = qobject_cast<QAbstractButton*>(control)) {
-    QObject::connect(button, &QAbstractButton::clicked, control, [handler] { handler(); });
+    QObject::connect(button, &QAbstractButton::clicked, control,
+                     [control, handler] { runHandler(control, handler); });
     return;
   }
   if (auto* list = qobject_cast<QListWidget*>(control)) {
     // A click on an entry, or a move of the current entry with the keys.
-    QObject::connect(list, &QListWidget::itemClicked, control, [handler] { handler(); });
+    QObject::connect(list, &QListWidget::itemClicked, control,
+                     [control, handler] { runHandler(control, handler); });
     QObject::connect(list, &QListWidget::currentRowChanged, control, [list, handler] {
-      if (list->property("keyMove").toBool()) handler();
+      if (list->property("keyMove").toBool()) runHandler(list, handler);
     });
     class KeyWatch : public QObject {
      public:
       using QObject::QObject;
       bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::KeyPress) o->setProperty("keyMove", true);
-        if (e->type() == QEvent::KeyRelease) o->setProperty("keyMove", false);
+        if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return false;
+        // A modifier held for a Ctrl or Shift click moves nothing by itself:
+        // that click is the mouse's, raised once by itemClicked.
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Control || key == Qt::Key_Shift || key == Qt::Key_Alt || key == Qt::Key_Meta)
+          return false;
+        o->setProperty("keyMove", e->type() == QEvent::KeyPress);
         return false;
       }
     };

@@ -72,8 +72,13 @@ bool Forms::unload(Form* form) {
   int cancel = 0;
   form->Form_Unload(cancel);
   if (cancel != 0 || m_ended) return m_ended;
+  // Every pending change is stored before any data control closes: when one
+  // is refused (the control said why) the form stays whole, none closed.
   for (DataControl* data : form->dataControls()) {
-    if (!data->closeForUnload()) return false;  // the control said why; the form stays
+    if (!data->storePendingChange()) return false;
+  }
+  for (DataControl* data : form->dataControls()) {
+    if (!data->closeForUnload()) return false;
   }
   destroy(form);
   bool any = false;

@@ -424,6 +424,36 @@ TEST_F(EbViewTest, APressOnTheNavigationBarPutsTheFocusInTheNotes) {
   EXPECT_TRUE(view->TextObs->hasFocus());
 }
 
+// The arrows belong to the navigation bar: a press on any of them puts the
+// focus in the notes box as well, and the arrow still moves the page.
+TEST_F(EbViewTest, APressOnAnArrowPutsTheFocusInTheNotesAndMoves) {
+  struct ArrowCase {
+    const char* name;
+    QToolButton* (runtime::DataControl::*arrow)() const;
+    const char* pageAfter;  // from page 2
+  } const cases[] = {
+      {"first", &runtime::DataControl::firstButton, "1"},
+      {"previous", &runtime::DataControl::previousButton, "1"},
+      {"next", &runtime::DataControl::nextButton, "3"},
+      {"last", &runtime::DataControl::lastButton, "4"},
+  };
+  openWith(fourPages());
+  view->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(view));
+  for (const ArrowCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    rs().moveFirst();
+    rs().moveNext();
+    ASSERT_EQ(npag(), QString("2"));
+    view->TextValorDoc->setFocus();
+    ASSERT_FALSE(view->TextObs->hasFocus());
+    click((view->DataGeral->*c.arrow)());
+    EXPECT_TRUE(view->TextObs->hasFocus());
+    EXPECT_EQ(npag(), QString(c.pageAfter));
+  }
+  EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
 // ---------------------------------------------------------------- the ends
 
 TEST_F(EbViewTest, SteppingPastEitherEndLeavesNoPageAndDisablesThatArrow) {

@@ -346,4 +346,24 @@ TEST_F(SearchTest, RepaginateThatFailsIsReported) {
   EXPECT_TRUE(panel().BotRepaginar2->isVisible());
 }
 
+// A click on the option that is already selected counts as a click: after
+// the panel was closed before a search, it shows BotaoPesquisa again and the
+// search runs with that option.
+TEST_F(SearchTest, ClickOnTheSelectedOptionShowsTheButtonAgain) {
+  openWith(sixPages());
+  auto& p = panel();
+  click(p.LabelPesquisa);
+  click(p.OptionCapitulo);
+  click(p.BotFechaPesquisa);
+  click(p.LabelPesquisa);
+  ASSERT_EQ(state(), (PanelState{true, false, true, false, false, false, false, false, false}));
+  click(p.OptionCapitulo);
+  EXPECT_EQ(state(), (PanelState{true, false, true, false, true, false, false, false, false}));
+  dialogs.answerInput("Zeta");
+  click(p.BotaoPesquisa);
+  EXPECT_TRUE(boxesAre(dialogs.shown(), {input("Por: Capitulo.")}));
+  EXPECT_EQ(npag(), QString("5"));
+  EXPECT_EQ(state(), (PanelState{true, false, false, false, false, true, true, true, false}));
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QTest>
+#include <QTextCursor>
 #include <QToolButton>
 
 #include "book/recordset.h"
@@ -224,4 +225,80 @@ TEST_F(DataControlTest, NotesKeepTheirLengthLimitWhenPasted) {
   f->notes->selectAll();
   f->notes->insertPlainText(QString(3000, QChar('a')));
   EXPECT_EQ(f->notes->Text().size(), 2500);
+}
+
+namespace {
+
+// A form with two data controls: the page notes and the book card's title.
+class TwoTablesForm : public runtime::Form {
+ public:
+  explicit TwoTablesForm(const runtime::Services& s) : Form(s, "TwoTablesForm") {
+    pages = new runtime::DataControl(this, this, "DataGeral", s.dialogs);
+    pages->setRecordSource("Geral");
+    card = new runtime::DataControl(this, this, "DataFAutor", s.dialogs);
+    card->setRecordSource("Ficha");
+    notes = new runtime::TextArea(this, "TextObs");
+    title = new runtime::TextBox(this, "TextTitulo");
+    pages->bind(notes, "NotasAutor");
+    card->bind(title, "TOriginal");
+  }
+  runtime::DataControl* pages;
+  runtime::DataControl* card;
+  runtime::TextArea* notes;
+  runtime::TextBox* title;
+};
+
+}  // namespace
+
+// An unload that one data control refuses keeps the whole form as it was:
+// no data control of it is closed, so what is typed afterwards is still
+// stored when the form goes.
+TEST_F(DataControlTest, AnUnloadRefusedByOneDataControlClosesNone) {
+  book.addCard("Bodrana");
+  forms->registerForm("TwoTablesForm", [](const runtime::Services& s) { return new TwoTablesForm(s); });
+  auto* f = static_cast<TwoTablesForm*>(forms->show("TwoTablesForm"));
+  book.exec("CREATE TRIGGER refuse BEFORE UPDATE ON Ficha BEGIN SELECT RAISE(ABORT, 'disco cheio'); END;");
+  typeNote(f->notes, "primeira nota");
+  f->title->setText("Outro título");
+  EXPECT_FALSE(forms->unload("TwoTablesForm"));
+  ASSERT_EQ(dialogs.shown().size(), 1);
+  EXPECT_EQ(dialogs.shown()[0].buttons, 48);
+  EXPECT_TRUE(dialogs.shown()[0].prompt.startsWith("Não foi possível gravar"));
+  ASSERT_TRUE(forms->isLoaded("TwoTablesForm"));
+  EXPECT_TRUE(f->pages->isOpen());
+  EXPECT_TRUE(f->card->isOpen());
+  typeNote(f->notes, "segunda nota");
+  book.exec("DROP TRIGGER refuse;");
+  EXPECT_TRUE(forms->unload("TwoTablesForm"));
+  EXPECT_EQ(storedNote(0).toString(), QString("segunda nota"));
+  EXPECT_EQ(book.value("Ficha", 0, "TOriginal").toString(), QString("Outro título"));
+  EXPECT_EQ(dialogs.shown().size(), 1);
+}
+
+// A note stored longer than its box's limit (a book made elsewhere) shows
+// whole; typing in it can't add past the limit, and never cuts the stored
+// tail off.
+TEST_F(DataControlTest, ANoteLongerThanTheLimitKeepsItsTailWhenTyped) {
+  const QString longNote = QString(2400, QChar('a')) + QString(600, QChar('b'));
+  book.exec(QString("UPDATE Geral SET NotasAutor = '%1' WHERE NPag = 1;").arg(longNote));
+  PageForm* f = open();
+  ASSERT_EQ(f->notes->Text(), longNote);
+  const struct {
+    const char* name;
+    QTextCursor::MoveOperation where;
+  } places[] = {{"at the end", QTextCursor::End}, {"at the start", QTextCursor::Start}};
+  for (const auto& p : places) {
+    SCOPED_TRACE(p.name);
+    f->notes->setFocus();
+    f->notes->moveCursor(p.where);
+    QTest::keyClicks(f->notes, "xyz");
+    EXPECT_EQ(f->notes->Text(), longNote);
+  }
+  // Deleting some of it then lets typing fill up to the limit only.
+  f->notes->moveCursor(QTextCursor::End);
+  for (int i = 0; i < 502; ++i) QTest::keyClick(f->notes, Qt::Key_Backspace);
+  QTest::keyClicks(f->notes, "xyz");
+  EXPECT_EQ(f->notes->Text(), QString(2400, QChar('a')) + QString(98, QChar('b')) + "xy");
+  f->data->Recordset().moveNext();
+  EXPECT_EQ(storedNote(0).toString(), QString(2400, QChar('a')) + QString(98, QChar('b')) + "xy");
 }

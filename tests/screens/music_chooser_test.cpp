@@ -232,6 +232,41 @@ TEST_F(MusicChooserTest, AMissingChosenTrackSaysSoAndKeepsTheChooser) {
   EXPECT_EQ(dialogs.shown().size(), 1);
 }
 
+// A Ctrl or Shift click, with the modifier key held down on the list as the
+// reader holds it, is one Click: a track that cannot be played says so in
+// one box, not two.
+TEST_F(MusicChooserTest, AModifierClickIsOneClick) {
+  struct Case {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifier modifier;
+  };
+  const Case cases[] = {{"Ctrl", Qt::Key_Control, Qt::ControlModifier}, {"Shift", Qt::Key_Shift, Qt::ShiftModifier}};
+  removeTrack("MarAzul.mp3");
+  musicOn();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    choose(1);
+    const qsizetype before = dialogs.shown().size();
+    runtime::ListBox* list = chooser()->ListMusicasKovi;
+    QTest::keyPress(list, c.key, c.modifier);
+    choose(2, c.modifier);
+    QTest::keyRelease(list, c.key, c.modifier);
+    EXPECT_EQ(list->ListIndex(), 2);
+    ASSERT_EQ(dialogs.shown().size(), before + 1);
+    EXPECT_EQ(dialogs.shown().back().prompt.section('\n', 0, 0), QString("Não foi possível tocar esta música."));
+    EXPECT_EQ(dialogs.shown().back().buttons, 48);
+    EXPECT_EQ(dialogs.shown().back().title, QString("Musica invalida!"));
+    EXPECT_TRUE(playing().isEmpty());
+  }
+  // The keys still choose an entry: Down from "3 - Mar Azul" plays "4 - ...".
+  const qsizetype before = dialogs.shown().size();
+  QTest::keyClick(chooser()->ListMusicasKovi, Qt::Key_Down);
+  EXPECT_EQ(chooser()->ListMusicasKovi->ListIndex(), 3);
+  EXPECT_EQ(playing(), QList<int>{3});
+  EXPECT_EQ(dialogs.shown().size(), before);
+}
+
 // Closing the main window leaves the chooser open and the music playing.
 TEST_F(MusicChooserTest, TheMusicGoesOnAfterTheMainWindowCloses) {
   musicOn();
