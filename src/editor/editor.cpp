@@ -82,6 +82,10 @@ Editor::Editor(const PageControls& pc) : QObject(pc.window), m_pc(pc) {
   cmdRefresh = command(frame, QStringLiteral("cmdRefresh"), QStringLiteral("Fecha a edição"), QStringLiteral(" "),
                        QStringLiteral("fechacmd"), QSize(62, 25), 10095, 8235, 990, 435);
 
+  // A label never covers a command: the credit line LabelAutor crosses the
+  // bottom strip, and the commands lie over it so that they take the click.
+  for (runtime::Command3D* c : {cmdAdd, cmdNova, cmdUpdate, Contador, cmdDelete, cmdRefresh}) c->raise();
+
   m_import = new ImportPanel(pc, this);
 
   connect(cmdAdd, &QToolButton::clicked, this, [this] { cmdAdd_Click(); });
@@ -256,13 +260,23 @@ void Editor::cmdUpdate_Click() {
 
 void Editor::writeRow(runtime::ErrorTrap& trap, const QString& stamp, bool withNumber) {
   runtime::Clock* clock = m_pc.window->services().clock;
-  trap.step([&] { rs().addNew(); });
-  if (withNumber) trap.step([&] { rs().setField(kNPag, static_cast<int>(*m_pc.NovaPagina)); });
-  trap.step([&] { rs().setField(kCapitulo, stamp + runtime::timeText(clock->time())); });
-  trap.step([&] { rs().setField(kDataEntrada, clock->date()); });
-  trap.step([&] { rs().setField(kDataModifica, clock->date()); });
-  trap.step([&] {
+  // The fields and the write go to the new row only. When AddNew itself
+  // failed (a changed page whose write-back was refused), the edit of the
+  // current page may still be open: these steps then fail instead of
+  // writing the stamp, the dates and the new number into that page.
+  auto newRow = [this]() -> book::Recordset& {
     book::Recordset& r = rs();
+    if (r.editMode() != book::Recordset::EditMode::AddNew)
+      throw book::Error(book::err::kUpdateWithoutEdit, QStringLiteral("A nova página não foi começada."));
+    return r;
+  };
+  trap.step([&] { rs().addNew(); });
+  if (withNumber) trap.step([&] { newRow().setField(kNPag, static_cast<int>(*m_pc.NovaPagina)); });
+  trap.step([&] { newRow().setField(kCapitulo, stamp + runtime::timeText(clock->time())); });
+  trap.step([&] { newRow().setField(kDataEntrada, clock->date()); });
+  trap.step([&] { newRow().setField(kDataModifica, clock->date()); });
+  trap.step([&] {
+    book::Recordset& r = newRow();
     try {
       r.update();
     } catch (...) {

@@ -111,7 +111,9 @@ class Editor : public QObject {
   // Row count as the 16-bit page count; throws on overflow.
   qint16 pageCount() const;
   // AddNew with the stamp and today's dates (and NPag when given), Update;
-  // each a step of trap. A refused row is dropped, as a move drops it.
+  // each a step of trap. A refused row is dropped, as a move drops it. The
+  // field and write steps fail, touching no row, when AddNew did not start
+  // the new row.
   void writeRow(runtime::ErrorTrap& trap, const QString& stamp, bool withNumber);
 
   PageControls m_pc;

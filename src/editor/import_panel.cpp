@@ -1,7 +1,9 @@
 #include "editor/import_panel.h"
 
 #include "book/error.h"
+#include "book/recordset.h"
 #include "runtime/art.h"
+#include "runtime/data_control.h"
 #include "runtime/dialogs.h"
 #include "runtime/error_trap.h"
 #include "runtime/file_lists.h"
@@ -12,6 +14,10 @@
 #include "runtime/rich_text_box.h"
 
 namespace editor {
+
+const QString ImportPanel::kNoPagePrompt = QStringLiteral(
+    "Não há nenhuma página corrente para receber o ficheiro. Volte a uma página do eBook e escolha o ficheiro "
+    "de novo.");
 
 namespace {
 
@@ -106,7 +112,20 @@ void ImportPanel::Drive2_Change() { driveChange(Drive2, Dir2); }
 void ImportPanel::Dir1_Change() { dirChange(Dir1, File1, Text1); }
 void ImportPanel::Dir2_Change() { dirChange(Dir2, File2, Text2); }
 
+bool ImportPanel::pageIsCurrent() const {
+  bool current = false;
+  try {
+    const book::Recordset& r = m_pc.DataGeral->Recordset();
+    current = r.hasCurrent() || r.editMode() == book::Recordset::EditMode::AddNew;
+  } catch (const book::Error&) {
+  }
+  if (!current)
+    m_pc.window->services().dialogs->msgBox(kNoPagePrompt, 48, QStringLiteral("Importação invalida!"));
+  return current;
+}
+
 void ImportPanel::File1_Click() {
+  if (!pageIsCurrent()) return;
   const QString fullName = runtime::joinPath(File1->Path(), File1->FileName());
   CommonDialog1.Filter = QStringLiteral("Documentos: *.rtf|*.doc|*.wri|*.txt");
   CommonDialog1.InitDir = File1->Path();
@@ -121,6 +140,7 @@ void ImportPanel::File1_Click() {
 }
 
 void ImportPanel::File2_Click() {
+  if (!pageIsCurrent()) return;
   const QString fullName = runtime::joinPath(File2->Path(), File2->FileName());
   runtime::ErrorTrap trap;
   trap.step([&] {

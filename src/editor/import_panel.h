@@ -28,7 +28,7 @@ namespace editor {
 class ImportPanel : public QObject {
   Q_OBJECT
  public:
-  // Requires: pc.frame, pc.RichTextBoxDocumento, pc.ImageFoto and the
+  // Requires: pc.frame, pc.DataGeral, pc.RichTextBoxDocumento, pc.ImageFoto and the
   // window's dialogs. Parented to parent.
   ImportPanel(const PageControls& pc, QObject* parent);
 
@@ -43,6 +43,13 @@ class ImportPanel : public QObject {
   // The file list and the text box of the set go to the chosen folder.
   void Dir1_Change();
   void Dir2_Change();
+  // Both imports go to the current page only. While no page is current (past
+  // either end of the book, or no book open) the file is not loaded and a
+  // box says so: kNoPagePrompt (48) titled "Importação invalida!". A change
+  // held with no page to store it in could never be written back, and the
+  // window could then neither move nor close.
+  static const QString kNoPagePrompt;
+
   // Loads the chosen file into the page body through CommonDialog1. A file
   // that can't be read shows "Não foi possível ler o ficheiro <name>:
   // <reason>" (48) titled "Importação invalida!" and the body stays as it
@@ -72,6 +79,8 @@ class ImportPanel : public QObject {
  private:
   void driveChange(runtime::DriveList* drive, runtime::DirList* dir);
   void dirChange(runtime::DirList* dir, runtime::FileList* file, runtime::TextBox* text);
+  // True when a page is current; else shows kNoPagePrompt.
+  bool pageIsCurrent() const;
 
   PageControls m_pc;
 };
