@@ -101,3 +101,72 @@ TEST_F(CompositionTest, EditSaveAndNewPageOnTheRealWindow) {
   EXPECT_EQ(view->TotalPaginas, 4);
   EXPECT_EQ(view->NovaPagina, 4);
 }
+
+namespace {
+
+// The control that takes a click at the centre of `w`: the topmost child of
+// w's container there (a routed click lands on it).
+QWidget* takerOfClickOn(QWidget* w) {
+  QWidget* parent = w->parentWidget();
+  QWidget* top = parent->childAt(w->geometry().center());
+  while (top && top->parentWidget() != parent) top = top->parentWidget();
+  return top;
+}
+
+// A click where the user sees the command: it goes to whatever lies there.
+void clickAtPlaceOf(QWidget* w) {
+  QWidget* taker = takerOfClickOn(w);
+  ASSERT_NE(taker, nullptr) << w->objectName().toStdString();
+  QTest::mouseClick(taker, Qt::LeftButton, {}, taker->mapFrom(w->parentWidget(), w->geometry().center()));
+}
+
+}  // namespace
+
+TEST_F(CompositionTest, EveryEditorCommandTakesTheClickAtItsOwnPlace) {
+  ed->cmdAdd->show();
+  clickAtPlaceOf(ed->cmdAdd);
+  ASSERT_TRUE(ed->cmdUpdate->isVisible());
+  view->TextDataEntrada->setText("01-02-2020");
+  view->TextDataEntrega->setText("03-04-2021");
+  clickAtPlaceOf(ed->cmdUpdate);
+  EXPECT_FALSE(ed->cmdUpdate->isEnabled());  // saved
+  clickAtPlaceOf(ed->cmdAdd);
+  EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.prompts().join(" | ").toStdString();
+  for (runtime::Command3D* c : {ed->cmdAdd, ed->cmdNova, ed->cmdUpdate, ed->Contador, ed->cmdDelete, ed->cmdRefresh}) {
+    ASSERT_TRUE(c->isVisible()) << c->objectName().toStdString();
+    EXPECT_EQ(takerOfClickOn(c), c) << c->objectName().toStdString() << " lies under "
+                                    << takerOfClickOn(c)->objectName().toStdString();
+  }
+  view->LabelDispTotalDoc->setCaption(QString());
+  clickAtPlaceOf(ed->Contador);
+  EXPECT_EQ(view->LabelDispTotalDoc->caption(), QString("3"));
+  clickAtPlaceOf(ed->cmdRefresh);
+  EXPECT_FALSE(ed->cmdRefresh->isVisible());
+  EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.prompts().join(" | ").toStdString();
+}
+
+TEST_F(CompositionTest, ANewPageAfterARefusedSaveLeavesTheEditedPageAsStored) {
+  view->DataGeral->nextButton()->click();  // page 2
+  ed->cmdAdd->show();
+  QTest::mouseClick(ed->cmdAdd, Qt::LeftButton);
+  view->TextNomeDoc->setText("Mudado");
+  view->TextNumDoc->setText("1");  // page 1 has it
+  view->TextDataEntrada->setText("01-02-2020");
+  view->TextDataEntrega->setText("03-04-2021");
+  QTest::mouseClick(ed->cmdUpdate, Qt::LeftButton);
+  ASSERT_EQ(dialogs.titles().value(0), QString("Gravação invalida!"));
+  ASSERT_TRUE(ed->cmdNova->isVisible());
+  dialogs.clear();
+  QTest::mouseClick(ed->cmdNova, Qt::LeftButton);
+
+  // No page added, and the page being edited neither renumbered nor stamped.
+  EXPECT_EQ(dialogs.titles().value(dialogs.titles().size() - 1), QString("Adição invalida!"));
+  ASSERT_EQ(book.rowCount("Geral"), 3);
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(book.value("Geral", k, "NPag"), QVariant(qlonglong(k + 1))) << k;
+    EXPECT_EQ(book.value("Geral", k, "Capitulo"), QVariant(QString("Capítulo %1").arg(k + 1))) << k;
+  }
+  // What was typed is still there.
+  EXPECT_EQ(view->TextNomeDoc->Text(), QString("Mudado"));
+  EXPECT_EQ(view->TextNumDoc->Text(), QString("1"));
+}
