@@ -53,7 +53,11 @@ class Editor : public QObject {
   // returns to reading.
   void cmdUpdate_Click();
   // New page: appends a page numbered row count + 1, stamped with the time,
-  // dated today, and makes it current.
+  // dated today, and makes it current. Past 32,767 rows the count does not
+  // fit: the failing step leaves TotalPaginas as it was (at 32,767 it is
+  // not raised), the page is tried with the number that follows from it
+  // (the table refuses it when a page has it already), and the closing box
+  // shows; no number ever wraps round to a negative one.
   void cmdNova_Click();
   // Delete: asks, deletes the current page, returns to reading; leaves a
   // blank page when the table empties.

@@ -180,3 +180,51 @@ TEST_F(ImportTest, TheCloseCommandHidesThePanelAndLeavesEditMode) {
   EXPECT_TRUE(panel->SSPanelListaImagens->isVisible());
   EXPECT_EQ(panel->File1->Path(), folder);
 }
+
+namespace {
+
+struct NoPageCase {
+  const char* name;
+  bool picture;  // the lower set (File2) or the upper one (File1)
+  const char* file;
+};
+void PrintTo(const NoPageCase& c, std::ostream* os) { *os << c.name; }
+
+const NoPageCase kNoPageCases[] = {
+    {"Text", false, "a.rtf"},
+    {"Picture", true, "foto.bmp"},
+};
+
+class ImportWithNoPageTest : public ImportTest, public ::testing::WithParamInterface<NoPageCase> {};
+
+}  // namespace
+
+TEST_P(ImportWithNoPageTest, LoadsNothingSaysSoAndLeavesTheWindowFreeToMove) {
+  const NoPageCase& c = GetParam();
+  view->DataGeral->lastButton()->click();
+  view->DataGeral->nextButton()->click();  // past the last page
+  ASSERT_FALSE(rs().hasCurrent());
+  clickEntry(c.picture ? panel->File2 : panel->File1, c.file);
+
+  ASSERT_EQ(dialogs.shown().size(), 1) << dialogs.prompts().join(" | ").toStdString();
+  EXPECT_EQ(dialogs.shown()[0].prompt, editor::ImportPanel::kNoPagePrompt);
+  EXPECT_EQ(dialogs.shown()[0].buttons, 48);
+  EXPECT_EQ(dialogs.shown()[0].title, QString("Importação invalida!"));
+  EXPECT_FALSE(view->DataGeral->hasPendingChange());
+  EXPECT_FALSE(view->ImageFoto->hasPicture());
+  EXPECT_TRUE(view->RichTextBoxDocumento->toPlainText().isEmpty());
+
+  // The window moves back to a page with no box, and the import then works.
+  dialogs.clear();
+  view->DataGeral->previousButton()->click();
+  EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.prompts().join(" | ").toStdString();
+  EXPECT_EQ(view->TextNomeDoc->Text(), QString("Capítulo 2"));
+  clickEntry(c.picture ? panel->File2 : panel->File1, c.file);
+  EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.prompts().join(" | ").toStdString();
+  moveAwayAndBack();
+  EXPECT_FALSE(book.value("Geral", 1, c.picture ? "Imagem" : "Pagina").isNull());
+  EXPECT_TRUE(book.value("Geral", 0, c.picture ? "Imagem" : "Pagina").isNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, ImportWithNoPageTest, ::testing::ValuesIn(kNoPageCases),
+                         [](const auto& info) { return std::string(info.param.name); });
