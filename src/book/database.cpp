@@ -38,13 +38,20 @@ bool headerLooksDamaged(const QByteArray& head, qint64 fileSize) {
   return validFor == changeCounter && pages > 0 && fileSize < qint64(pages) * pageSize;
 }
 
+// Books up to this size are read whole (structure only) when they open.
+// A larger book opens at once; damage in it is met, and reported, when the
+// page that holds it is read.
+constexpr qint64 kFullCheckLimit = 256LL * 1024 * 1024;
+
 // Reads the whole file once (structure only) before anything is written to
 // it, so that a damaged book is refused untouched.
 void checkIntegrity(sqlite3* db, const QString& path) {
-  Statement check(db, QStringLiteral("PRAGMA quick_check"), path);
-  bool ok = false;
-  if (check.step()) ok = check.column(0).toString() == QLatin1String("ok");
-  if (!ok) throw Error(err::kNotABook, msg::damaged(path));
+  if (QFileInfo(path).size() <= kFullCheckLimit) {
+    Statement check(db, QStringLiteral("PRAGMA quick_check"), path);
+    bool ok = false;
+    if (check.step()) ok = check.column(0).toString() == QLatin1String("ok");
+    if (!ok) throw Error(err::kNotABook, msg::damaged(path));
+  }
   Statement tables(db,
                    QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN "
                                   "('Geral', 'Ficha', 'Resumo', 'Prefacio')"),

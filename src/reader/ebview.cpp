@@ -1,5 +1,7 @@
 #include "reader/ebview.h"
 
+#include <QLabel>
+
 #include <QPalette>
 #include <QToolButton>
 
@@ -220,6 +222,19 @@ EbView::EbView(const runtime::Services& services) : Form(services, QStringLitera
 EbView::~EbView() = default;
 
 void EbView::restack() {
+  // Labels and images are drawn on the frame itself, so every windowed
+  // control (text boxes, buttons, panels, lists, the navigation bar) lies
+  // over them, as on any form; within each of the two layers the stored
+  // order holds. children() runs from the bottom of the stack to the top, so
+  // raising in that order keeps each layer's order.
+  QList<QWidget*> drawn, windowed;
+  for (QObject* child : PainelEntrada->children()) {
+    auto* control = qobject_cast<QWidget*>(child);
+    if (!control) continue;
+    (qobject_cast<QLabel*>(control) ? drawn : windowed).append(control);
+  }
+  for (QWidget* control : drawn) control->raise();
+  for (QWidget* control : windowed) control->raise();
   ImageFundo->lower();
   for (const char* name : {"SSPanelPesquisa", "SSPanelListaImagens"}) {
     if (auto* panel = PainelEntrada->findChild<QWidget*>(QLatin1String(name), Qt::FindDirectChildrenOnly))

@@ -42,9 +42,11 @@ class EbView : public runtime::Form {
   // its own: the search and import panels over what they cover, the
   // background picture under all.
   //
+  // Labels and images lie under every windowed control (text boxes,
+  // buttons, panels, lists, the navigation bar), as a form draws them;
   // ImageFundo goes to the bottom; SSPanelPesquisa and SSPanelListaImagens,
-  // when a group has created them, go to the top. Every other control keeps
-  // the order in which its group placed it (runtime::place puts a control
+  // when a group has created them, go to the top. Within each layer every
+  // control keeps the order in which its group placed it (runtime::place puts a control
   // under those placed before it), so a group that needs an order among its
   // own controls, as the bookmark labels do, gets it by its placing order.
   // May be called again after more controls are added.
