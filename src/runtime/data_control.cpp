@@ -204,8 +204,28 @@ bool DataControl::storePendingChange() {
   return true;
 }
 
+bool DataControl::storeBeforeLeaving() {
+  try {
+    writeBack();
+    return true;
+  } catch (const book::Error& e) {
+    const QString prompt = QStringLiteral(
+                               "Não foi possível gravar as alterações desta página: %1\n\n"
+                               "Sair sem as gravar?")
+                               .arg(e.description());
+    if (!m_dialogs || m_dialogs->msgBox(prompt, 4 + 48 + 256, QString()) != vbYes) return false;
+  }
+  discardPendingChange();
+  return true;
+}
+
+void DataControl::discardPendingChange() {
+  for (const auto& b : m_bindings) b.control->clearChanged();
+  if (m_recordset && m_recordset->editMode() != book::Recordset::EditMode::None) m_recordset->cancelUpdate();
+}
+
 bool DataControl::closeForUnload() {
-  if (!storePendingChange()) return false;
+  if (!storeBeforeLeaving()) return false;
   if (m_recordset) m_recordset->setObserver(nullptr);
   m_recordset.reset();
   return true;

@@ -64,6 +64,15 @@ class DataControl : public QWidget, public book::MoveObserver {
   // Writes back a pending change now. Returns false (after showing why) when
   // it could not be stored; the change stays in its control.
   bool storePendingChange();
+  // Before the form goes (unload, or the program's end): stores a pending
+  // change; when the book refuses it, asks whether to leave without it
+  // (Yes/No, No the default). Yes drops the change and returns true; No
+  // keeps it in its control and returns false. A change is thus never
+  // dropped without the reader's word.
+  bool storeBeforeLeaving();
+  // Drops a pending change: the controls keep showing it but it is no
+  // longer written back, and an edit opened on the row is cancelled.
+  void discardPendingChange();
 
   // True when a bound control holds a change not yet stored.
   bool hasPendingChange() const;

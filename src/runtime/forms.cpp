@@ -75,7 +75,7 @@ bool Forms::unload(Form* form) {
   // Every pending change is stored before any data control closes: when one
   // is refused (the control said why) the form stays whole, none closed.
   for (DataControl* data : form->dataControls()) {
-    if (!data->storePendingChange()) return false;
+    if (!data->storeBeforeLeaving()) return false;
   }
   for (DataControl* data : form->dataControls()) {
     if (!data->closeForUnload()) return false;
@@ -122,7 +122,7 @@ bool Forms::storePendingChanges() {
   for (const auto& form : m_loaded) {
     if (!form) continue;
     for (DataControl* data : form->dataControls())
-      if (!data->storePendingChange()) stored = false;
+      if (!data->storeBeforeLeaving()) stored = false;
   }
   return stored;
 }

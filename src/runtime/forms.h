@@ -69,7 +69,8 @@ class Forms : public QObject {
   };
 
   // Stores the pending changes of every data control of every loaded form.
-  // Returns false when one could not be stored (its control said why).
+  // Returns false when one could not be stored and the reader chose to stay
+  // (DataControl::storeBeforeLeaving).
   bool storePendingChanges();
 
   Form* find(const QString& name) const;

@@ -260,10 +260,11 @@ TEST_F(DataControlTest, AnUnloadRefusedByOneDataControlClosesNone) {
   book.exec("CREATE TRIGGER refuse BEFORE UPDATE ON Ficha BEGIN SELECT RAISE(ABORT, 'disco cheio'); END;");
   typeNote(f->notes, "primeira nota");
   f->title->setText("Outro título");
-  EXPECT_FALSE(forms->unload("TwoTablesForm"));
+  EXPECT_FALSE(forms->unload("TwoTablesForm"));  // the box's default: No, stay
   ASSERT_EQ(dialogs.shown().size(), 1);
-  EXPECT_EQ(dialogs.shown()[0].buttons, 48);
+  EXPECT_EQ(dialogs.shown()[0].buttons, 4 + 48 + 256);
   EXPECT_TRUE(dialogs.shown()[0].prompt.startsWith("Não foi possível gravar"));
+  EXPECT_TRUE(dialogs.shown()[0].prompt.endsWith("Sair sem as gravar?"));
   ASSERT_TRUE(forms->isLoaded("TwoTablesForm"));
   EXPECT_TRUE(f->pages->isOpen());
   EXPECT_TRUE(f->card->isOpen());
@@ -301,4 +302,18 @@ TEST_F(DataControlTest, ANoteLongerThanTheLimitKeepsItsTailWhenTyped) {
   EXPECT_EQ(f->notes->Text(), QString(2400, QChar('a')) + QString(98, QChar('b')) + "xy");
   f->data->Recordset().moveNext();
   EXPECT_EQ(storedNote(0).toString(), QString(2400, QChar('a')) + QString(98, QChar('b')) + "xy");
+}
+
+// A change the book refuses is dropped on leaving only when the reader says
+// so: Yes to "Sair sem as gravar?" lets the form go and stores nothing.
+TEST_F(DataControlTest, LeavingWithoutARefusedChangeTakesTheReadersYes) {
+  PageForm* f = open();
+  book.exec("CREATE TRIGGER refuse BEFORE UPDATE ON Geral BEGIN SELECT RAISE(ABORT, 'só leitura'); END;");
+  typeNote(f->notes, "nota recusada");
+  dialogs.answerMessage(runtime::vbYes);
+  EXPECT_TRUE(forms->unload("PageForm"));
+  ASSERT_EQ(dialogs.shown().size(), 1);
+  EXPECT_EQ(dialogs.shown()[0].buttons, 4 + 48 + 256);
+  EXPECT_FALSE(forms->isLoaded("PageForm"));
+  EXPECT_EQ(storedNote(0).toString(), QString("nota 1"));
 }

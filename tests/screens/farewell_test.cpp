@@ -151,9 +151,9 @@ TEST_F(FarewellTest, ANoteThatCannotBeStoredKeepsTheProgramRunning) {
   typeNote(main, "nota por gravar");
   book.exec("CREATE TRIGGER refuse BEFORE UPDATE ON Geral BEGIN SELECT RAISE(ABORT, 'disco cheio'); END;");
   click(farewell()->LabelSaida);
-  EXPECT_FALSE(forms->ended());
+  EXPECT_FALSE(forms->ended());  // the box's default: No, stay
   ASSERT_EQ(dialogs.shown().size(), 1);
-  EXPECT_EQ(dialogs.shown()[0].buttons, 48);
+  EXPECT_EQ(dialogs.shown()[0].buttons, 4 + 48 + 256);
   EXPECT_EQ(dialogs.shown()[0].title, QString());
   EXPECT_TRUE(dialogs.shown()[0].prompt.startsWith("Não foi possível gravar as alterações desta página: "));
   EXPECT_TRUE(forms->isLoaded("eBView"));
@@ -166,6 +166,21 @@ TEST_F(FarewellTest, ANoteThatCannotBeStoredKeepsTheProgramRunning) {
   EXPECT_TRUE(forms->ended());
   EXPECT_EQ(book.value("Geral", 0, "NotasAutor").toString(), QString("nota por gravar"));
   EXPECT_EQ(dialogs.shown().size(), 1);
+}
+
+// With a book that keeps refusing the note, the reader can still leave, by
+// saying so: Yes to "Sair sem as gravar?" ends the program.
+TEST_F(FarewellTest, TheReaderCanLeaveWithoutANoteTheBookRefuses) {
+  MainWindowStandIn* main = showMain();
+  click(openers()->BotLabelSai);
+  typeNote(main, "nota por gravar");
+  book.exec("CREATE TRIGGER refuse BEFORE UPDATE ON Geral BEGIN SELECT RAISE(ABORT, 'disco cheio'); END;");
+  dialogs.answerMessage(runtime::vbYes);
+  click(farewell()->LabelSaida);
+  EXPECT_TRUE(forms->ended());
+  ASSERT_EQ(dialogs.shown().size(), 1);
+  EXPECT_TRUE(dialogs.shown()[0].prompt.endsWith("Sair sem as gravar?"));
+  EXPECT_EQ(book.value("Geral", 0, "NotasAutor").toString(), QString("nota 1"));
 }
 
 // The logo hands the path of "redirecciona.htm" in the start folder to the
