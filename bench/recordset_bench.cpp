@@ -68,18 +68,25 @@ std::unique_ptr<book::Recordset> recordset(const Book& b, const QString& index =
   return rs;
 }
 
-// --- stored order ----------------------------------------------------------
-
-void nextStoredRecordset(benchmark::State& state, const Book* b) {
-  auto rs = recordset(*b);
+// Steps through the book with step from the restart end (restart also runs
+// first); at the far end it starts over, untimed.
+void walk(benchmark::State& state, book::Recordset& rs, void (book::Recordset::*step)(),
+          void (book::Recordset::*restart)()) {
+  (rs.*restart)();
   for (auto _ : state) {
-    rs->moveNext();
-    if (!rs->hasCurrent()) {
+    (rs.*step)();
+    if (!rs.hasCurrent()) {
       state.PauseTiming();
-      rs->moveFirst();
+      (rs.*restart)();
       state.ResumeTiming();
     }
   }
+}
+
+// --- stored order ----------------------------------------------------------
+
+void nextStoredRecordset(benchmark::State& state, const Book* b) {
+  walk(state, *recordset(*b), &book::Recordset::moveNext, &book::Recordset::moveFirst);
 }
 
 void nextStoredBare(benchmark::State& state, const Book* b) {
@@ -96,16 +103,7 @@ void nextStoredBare(benchmark::State& state, const Book* b) {
 }
 
 void previousStoredRecordset(benchmark::State& state, const Book* b) {
-  auto rs = recordset(*b);
-  rs->moveLast();
-  for (auto _ : state) {
-    rs->movePrevious();
-    if (!rs->hasCurrent()) {
-      state.PauseTiming();
-      rs->moveLast();
-      state.ResumeTiming();
-    }
-  }
+  walk(state, *recordset(*b), &book::Recordset::movePrevious, &book::Recordset::moveLast);
 }
 
 void previousStoredBare(benchmark::State& state, const Book* b) {
@@ -120,15 +118,7 @@ void previousStoredBare(benchmark::State& state, const Book* b) {
 // --- CAP order ---------------------------------------------------------------
 
 void nextCapRecordset(benchmark::State& state, const Book* b) {
-  auto rs = recordset(*b, QStringLiteral("CAP"));
-  for (auto _ : state) {
-    rs->moveNext();
-    if (!rs->hasCurrent()) {
-      state.PauseTiming();
-      rs->moveFirst();
-      state.ResumeTiming();
-    }
-  }
+  walk(state, *recordset(*b, QStringLiteral("CAP")), &book::Recordset::moveNext, &book::Recordset::moveFirst);
 }
 
 // The steps in CAP order as bare statements do them at best: the next row
@@ -182,16 +172,8 @@ void nextCapBare(benchmark::State& state, const Book* b) { capBare(state, b, tru
 void previousCapBare(benchmark::State& state, const Book* b) { capBare(state, b, false); }
 
 void previousCapRecordset(benchmark::State& state, const Book* b) {
-  auto rs = recordset(*b, QStringLiteral("CAP"));
-  rs->moveLast();
-  for (auto _ : state) {
-    rs->movePrevious();
-    if (!rs->hasCurrent()) {
-      state.PauseTiming();
-      rs->moveLast();
-      state.ResumeTiming();
-    }
-  }
+  walk(state, *recordset(*b, QStringLiteral("CAP")), &book::Recordset::movePrevious,
+       &book::Recordset::moveLast);
 }
 
 // --- seeks -------------------------------------------------------------------
