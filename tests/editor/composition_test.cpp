@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include "app/program.h"
 #include "editor/editor.h"
@@ -13,6 +15,8 @@
 #include "runtime/controls.h"
 #include "runtime/data_control.h"
 #include "runtime/forms.h"
+#include "runtime/rich_text_box.h"
+#include "runtime/rtf.h"
 #include "runtime/shell.h"
 #include "editor_host.h"
 
@@ -169,4 +173,42 @@ TEST_F(CompositionTest, ANewPageAfterARefusedSaveLeavesTheEditedPageAsStored) {
   // What was typed is still there.
   EXPECT_EQ(view->TextNomeDoc->Text(), QString("Mudado"));
   EXPECT_EQ(view->TextNumDoc->Text(), QString("1"));
+}
+
+// A body typed in edit mode is stored as RTF, and the page shows it again
+// with the same text and formatting when it comes back.
+TEST_F(CompositionTest, ABodyTypedInEditModeIsStoredAsRtfAndReadsBack) {
+  ed->cmdAdd->show();
+  QTest::mouseClick(ed->cmdAdd, Qt::LeftButton);
+  runtime::RichTextBox* body = view->RichTextBoxDocumento;
+  ASSERT_FALSE(body->isReadOnly());
+  body->setFocus();
+  body->selectAll();
+  QTest::keyClicks(body, "Titulo ");
+  QTextCharFormat bold;
+  bold.setFontWeight(QFont::Bold);
+  body->mergeCurrentCharFormat(bold);
+  QTest::keyClicks(body, "forte");
+  QTextCursor cursor = body->textCursor();
+  cursor.insertText(QStringLiteral(" e ação, coração; {chaves} \\ barra"));
+  view->TextDataEntrada->setText(QStringLiteral("01-02-2003"));
+  view->TextDataEntrega->setText(QStringLiteral("2003-02-04"));
+  QTest::mouseClick(ed->cmdUpdate, Qt::LeftButton);
+  EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.prompts().join(" | ").toStdString();
+
+  const QString stored = book.value("Geral", 0, "Pagina").toString();
+  ASSERT_TRUE(stored.startsWith(QStringLiteral("{\\rtf1"))) << stored.left(60).toStdString();
+  QTextDocument read;
+  ASSERT_TRUE(runtime::rtf::read(stored.toLatin1(), &read));
+  EXPECT_EQ(read.toPlainText(), QStringLiteral("Titulo forte e ação, coração; {chaves} \\ barra"));
+
+  // Away and back: the page shows the stored body, bold where it was bold.
+  QTest::mouseClick(view->DataGeral->nextButton(), Qt::LeftButton);
+  QTest::mouseClick(view->DataGeral->previousButton(), Qt::LeftButton);
+  EXPECT_EQ(body->toPlainText(), read.toPlainText());
+  QTextCursor at(body->document());
+  at.setPosition(2);
+  EXPECT_NE(at.charFormat().fontWeight(), QFont::Bold);
+  at.setPosition(QStringLiteral("Titulo fo").size());
+  EXPECT_EQ(at.charFormat().fontWeight(), QFont::Bold);
 }
