@@ -95,6 +95,7 @@ struct BadFileCase {
   int error;
   const char* says;  // a word the description holds
 };
+void PrintTo(const BadFileCase& c, std::ostream* os) { *os << c.name; }
 
 QByteArray withBytesReplaced(QByteArray bytes, int offset, const QByteArray& replacement) {
   bytes.replace(offset, replacement.size(), replacement);

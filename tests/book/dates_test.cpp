@@ -15,6 +15,7 @@ struct DateCase {
   QTime time;
   bool hasTime;
 };
+void PrintTo(const DateCase& c, std::ostream* os) { *os << c.name; }
 
 const DateCase kDateCases[] = {
     {"day_month_year_dashes", "12-03-2024", true, QDate(2024, 3, 12), QTime(0, 0), false},

@@ -144,6 +144,7 @@ struct DeleteCase {
   bool forward;
   int expectedPage;  // 0: the step leaves the end (EOF / BOF)
 };
+void PrintTo(const DeleteCase& c, std::ostream* os) { *os << c.name; }
 
 const DeleteCase kDeleteCases[] = {
     {"stored_next", "", 2, true, 3},
@@ -206,6 +207,7 @@ struct ConversionCase {
   QVariant stored;  // as the file keeps it
   int error = 0;
 };
+void PrintTo(const ConversionCase& c, std::ostream* os) { *os << c.name; }
 
 const ConversionCase kConversionCases[] = {
     {"integer_text", "NPag", QString("7"), qlonglong(7)},
@@ -336,6 +338,7 @@ struct ObserverCase {
   std::function<void(Recordset&)> op;
   std::vector<std::string> calls;
 };
+void PrintTo(const ObserverCase& c, std::ostream* os) { *os << c.name; }
 
 using Calls = std::vector<std::string>;
 const Calls kMove = {"before", "after"};

@@ -51,6 +51,7 @@ struct OrderCase {
   const char* index;
   std::vector<int> pages;  // NPag in that order
 };
+void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
 
 const OrderCase kOrderCases[] = {
     {"stored_order", "", {3, 1, 2, 5, 4}},
@@ -166,6 +167,7 @@ struct SeekCase {
   int expectedPage;  // 0: no match
   int error = 0;     // expected error number, 0 for none
 };
+void PrintTo(const SeekCase& c, std::ostream* os) { *os << c.name; }
 
 const SeekCase kSeekCases[] = {
     {"num_integer", "Num", "=", 3, 3},

@@ -25,6 +25,7 @@ struct CardCase {
   QString table;
   QList<QPair<QString, QString>> bound;
 };
+void PrintTo(const CardCase& c, std::ostream* os) { *os << c.name; }
 
 const CardCase kCards[] = {
     {"FichaAutor",
