@@ -29,6 +29,7 @@ void Form::setFormGeometry(int left, int top, int width, int height) {
 }
 
 void Form::setBorder(Border border) {
+  m_border = border;
   Qt::WindowFlags flags = Qt::Tool;
   switch (border) {
     case Border::None:
@@ -53,6 +54,7 @@ void Form::closeEvent(QCloseEvent* event) {
   }
   // The close box unloads the form; Forms hides and destroys it.
   event->ignore();
+  if (m_border == Border::None) return;
   if (m_services.forms) m_services.forms->unload(this);
 }
 

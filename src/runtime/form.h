@@ -29,6 +29,8 @@ class Form : public QWidget {
 
   // Place and client size in twips; border style; not in the task bar.
   void setFormGeometry(int left, int top, int width, int height);
+  // A form with no border has no close box: a close request of the window
+  // system (Alt+F4, say) leaves it open; only its own command unloads it.
   void setBorder(Border border);
 
   // Load handler: runs once, when the form is loaded (after its data
@@ -51,6 +53,7 @@ class Form : public QWidget {
   Services m_services;
   QList<DataControl*> m_dataControls;
   bool m_closing = false;  // set by Forms while it destroys the form
+  Border m_border = Border::SizableToolWindow;
 };
 
 }  // namespace runtime

@@ -114,6 +114,16 @@ TEST_F(FormsTest, TheCloseBoxUnloads) {
   EXPECT_TRUE(forms->ended());
 }
 
+TEST_F(FormsTest, AFormWithNoBorderIgnoresAWindowCloseRequest) {
+  runtime::Form* form = forms->show("A");
+  form->setBorder(runtime::Form::Border::None);
+  form->close();
+  EXPECT_EQ(a.unloads, 0);
+  EXPECT_TRUE(forms->isLoaded("A"));
+  EXPECT_TRUE(forms->unload("A"));  // its own command still unloads it
+  EXPECT_EQ(a.unloads, 1);
+}
+
 TEST_F(FormsTest, EndRunsNoUnloadHandler) {
   forms->show("A");
   forms->show("B");
