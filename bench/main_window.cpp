@@ -27,8 +27,8 @@ MainWindow::MainWindow(const QString& bookFolder)
   m_view = qobject_cast<reader::EbView*>(m_program->forms().show(QStringLiteral("eBView")));
   QCoreApplication::processEvents();
   if (!m_view || !m_view->DataGeral->isOpen() || !m_view->DataGeral->Recordset().hasCurrent()) {
-    std::fprintf(stderr, "the main window did not open on a page of %s/eBook.bkd: %s\n", qPrintable(bookFolder),
-                 qPrintable(m_dialogs->lastPrompt()));
+    std::fprintf(stderr, "the main window did not open on a page of %s/eBook.bkd: %s\n",
+                 qPrintable(bookFolder), qPrintable(m_dialogs->lastPrompt()));
     std::exit(1);
   }
 }

@@ -37,7 +37,8 @@ void bindText(sqlite3_stmt* s, int index, const QString& text) {
 
 void bindBytes(sqlite3_stmt* s, int index, const QByteArray& bytes, bool text) {
   if (text) {
-    sqlite3_bind_text64(s, index, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+    sqlite3_bind_text64(s, index, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT,
+                        SQLITE_UTF8);
   } else {
     sqlite3_bind_blob64(s, index, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
   }
@@ -46,10 +47,11 @@ void bindBytes(sqlite3_stmt* s, int index, const QByteArray& bytes, bool text) {
 void writePages(sqlite3* db, int pages) {
   sqlite3_stmt* s = nullptr;
   check(db,
-        sqlite3_prepare_v2(db,
-                           "INSERT INTO Geral (NPag, Capitulo, SubCapitulo, DataEntrada, DataModifica, ValorObra, "
-                           "NotasAutor, Imagem, Pagina, Marca) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)",
-                           -1, &s, nullptr),
+        sqlite3_prepare_v2(
+            db,
+            "INSERT INTO Geral (NPag, Capitulo, SubCapitulo, DataEntrada, DataModifica, ValorObra, "
+            "NotasAutor, Imagem, Pagina, Marca) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)",
+            -1, &s, nullptr),
         "prepare");
   const QDate start(1999, 3, 1);
   for (int page = 1; page <= pages; ++page) {

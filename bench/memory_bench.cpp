@@ -37,7 +37,8 @@ int main(int argc, char** argv) {
     last = bench::residentKiB();
     boxes = window.boxes();
   }
-  std::printf("{\"pages\": %d, \"first_rss_kib\": %ld, \"peak_rss_kib\": %ld, \"end_rss_kib\": %ld, \"boxes\": %d}\n",
-              pages, first, peak, last, boxes);
+  std::printf(
+      "{\"pages\": %d, \"first_rss_kib\": %ld, \"peak_rss_kib\": %ld, \"end_rss_kib\": %ld, \"boxes\": %d}\n",
+      pages, first, peak, last, boxes);
   return boxes == 0 ? 0 : 1;
 }

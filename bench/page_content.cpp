@@ -27,14 +27,62 @@ class Random {
 
 // Words as the RTF holds them: Latin-1 letters already written as \'hh.
 constexpr std::array kWords = {
-    "cap\\'edtulo", "p\\'e1gina", "cora\\'e7\\'e3o", "m\\'e3e",   "le\\'f5es",  "saudade",  "navega\\'e7\\'e3o",
-    "al\\'e9m",     "tamb\\'e9m", "hist\\'f3ria",   "caminho",    "noite",      "rio",      "pedra",
-    "Bodrana",      "escritora",  "olhar",          "luz",        "vento",      "mar",      "terra",
-    "sombra",       "sil\\'eancio", "janela",       "\\'e9",      "\\'e0",      "n\\'e3o",  "s\\'e3o",
-    "est\\'e1",     "de",         "do",             "da",         "que",        "o",        "a",
-    "e",            "um",         "uma",            "para",       "com",        "sobre",    "entre",
-    "cidade",       "livro",      "tempo",          "mem\\'f3ria", "ver\\'e3o", "inverno",  "esta\\'e7\\'e3o",
-    "ma\\'e7\\'e3", "p\\'e3o",    "vinho",          "cora\\'e7\\'f5es", "ali",  "aqui",     "depois",
+    "cap\\'edtulo",
+    "p\\'e1gina",
+    "cora\\'e7\\'e3o",
+    "m\\'e3e",
+    "le\\'f5es",
+    "saudade",
+    "navega\\'e7\\'e3o",
+    "al\\'e9m",
+    "tamb\\'e9m",
+    "hist\\'f3ria",
+    "caminho",
+    "noite",
+    "rio",
+    "pedra",
+    "Bodrana",
+    "escritora",
+    "olhar",
+    "luz",
+    "vento",
+    "mar",
+    "terra",
+    "sombra",
+    "sil\\'eancio",
+    "janela",
+    "\\'e9",
+    "\\'e0",
+    "n\\'e3o",
+    "s\\'e3o",
+    "est\\'e1",
+    "de",
+    "do",
+    "da",
+    "que",
+    "o",
+    "a",
+    "e",
+    "um",
+    "uma",
+    "para",
+    "com",
+    "sobre",
+    "entre",
+    "cidade",
+    "livro",
+    "tempo",
+    "mem\\'f3ria",
+    "ver\\'e3o",
+    "inverno",
+    "esta\\'e7\\'e3o",
+    "ma\\'e7\\'e3",
+    "p\\'e3o",
+    "vinho",
+    "cora\\'e7\\'f5es",
+    "ali",
+    "aqui",
+    "depois",
 };
 
 void appendParagraph(QByteArray& out, Random& rnd) {
@@ -43,9 +91,12 @@ void appendParagraph(QByteArray& out, Random& rnd) {
   bool capital = true;
   for (int w = 0; w < words; ++w) {
     const int style = rnd.below(40);
-    if (style == 0) out += "{\\b ";
-    else if (style == 1) out += "{\\i ";
-    else if (style == 2) out += "{\\cf2 ";
+    if (style == 0)
+      out += "{\\b ";
+    else if (style == 1)
+      out += "{\\i ";
+    else if (style == 2)
+      out += "{\\cf2 ";
     QByteArray word = kWords[size_t(rnd.below(int(kWords.size())))];
     if (capital && word[0] >= 'a' && word[0] <= 'z') word[0] = char(word[0] - 'a' + 'A');
     capital = false;
@@ -69,7 +120,8 @@ void appendParagraph(QByteArray& out, Random& rnd) {
 
 QByteArray header() {
   return "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang2070"
-         "{\\fonttbl{\\f0\\froman\\fprq2\\fcharset0 Times New Roman;}{\\f1\\fswiss\\fprq2\\fcharset0 Arial;}}\r\n"
+         "{\\fonttbl{\\f0\\froman\\fprq2\\fcharset0 Times New Roman;}{\\f1\\fswiss\\fprq2\\fcharset0 "
+         "Arial;}}\r\n"
          "{\\colortbl ;\\red0\\green0\\blue0;\\red192\\green64\\blue0;\\red32\\green96\\blue160;}\r\n"
          "{\\*\\generator Bodrana 1.0;}\\viewkind4\\uc1\r\n";
 }

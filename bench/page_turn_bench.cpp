@@ -99,7 +99,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   benchmark::RegisterBenchmark("page_turn/window", pageTurn)->UseRealTime()->Unit(benchmark::kMicrosecond);
-  benchmark::RegisterBenchmark("page_turn/qt_html_and_decode", qtImport)->UseRealTime()->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("page_turn/qt_html_and_decode", qtImport)
+      ->UseRealTime()
+      ->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("page_turn_painted/window", pageTurnPainted)
       ->UseRealTime()
       ->Unit(benchmark::kMicrosecond);

@@ -39,8 +39,8 @@ struct Book {
   QString path;
   int pages = 0;
   std::shared_ptr<book::Database> db;
-  std::vector<long long> pageKeys;     // page numbers in a scattered order
-  std::vector<QString> chapterKeys;    // chapter lines in a scattered order
+  std::vector<long long> pageKeys;   // page numbers in a scattered order
+  std::vector<QString> chapterKeys;  // chapter lines in a scattered order
   std::vector<std::string> chapterUtf8;
 };
 
@@ -51,7 +51,8 @@ std::string sql(const std::string& where) {
 const char* kCapSameNext = "WHERE Capitulo COLLATE BOOKCI = ?1 AND rowid > ?2 ORDER BY rowid LIMIT 1";
 const char* kCapOtherNext =
     "WHERE Capitulo COLLATE BOOKCI > ?1 ORDER BY Capitulo COLLATE BOOKCI, rowid LIMIT 1";
-const char* kCapSamePrevious = "WHERE Capitulo COLLATE BOOKCI = ?1 AND rowid < ?2 ORDER BY rowid DESC LIMIT 1";
+const char* kCapSamePrevious =
+    "WHERE Capitulo COLLATE BOOKCI = ?1 AND rowid < ?2 ORDER BY rowid DESC LIMIT 1";
 const char* kCapOtherPrevious =
     "WHERE Capitulo COLLATE BOOKCI < ?1 ORDER BY Capitulo COLLATE BOOKCI DESC, rowid DESC LIMIT 1";
 
@@ -370,8 +371,8 @@ int main(int argc, char** argv) {
   for (const Pair& pair : kPairs) {
     for (const auto& b : books) {
       const std::string pages = std::to_string(b->pages);
-      benchmark::RegisterBenchmark((std::string(pair.name) + "/" + pair.side + "/" + pages).c_str(), pair.product,
-                                   b.get())
+      benchmark::RegisterBenchmark((std::string(pair.name) + "/" + pair.side + "/" + pages).c_str(),
+                                   pair.product, b.get())
           ->UseRealTime()
           ->Unit(benchmark::kMicrosecond);
       benchmark::RegisterBenchmark((std::string(pair.name) + "/bare/" + pages).c_str(), pair.bare, b.get())

@@ -23,13 +23,17 @@ bool save(const QString& path, const QByteArray& bytes) {
 // A small book: the four tables with one short row each, so the seed stays
 // a few pages long.
 QList<JetTable> tinyBook() {
-  JetTable geral{"Geral",
-                 jetPageColumns(50),
-                 {{1, QString("Capítulo"), QString("Um"), QDate(2001, 2, 3), QDate(2001, 2, 4), QString("v"),
-                   QString("nota"), oleWrapBitmap(bitmapBytes(2, 2)), QString("{\\rtf1 Ol\\'e1}"), QString("S")}}};
+  JetTable geral{
+      "Geral",
+      jetPageColumns(50),
+      {{1, QString("Capítulo"), QString("Um"), QDate(2001, 2, 3), QDate(2001, 2, 4), QString("v"),
+        QString("nota"), oleWrapBitmap(bitmapBytes(2, 2)), QString("{\\rtf1 Ol\\'e1}"), QString("S")}}};
   JetTable ficha{"Ficha",
-                 {{"TOriginal", JetType::Text}, {"Autor", JetType::Text}, {"Capa", JetType::Text},
-                  {"Ilustracapa", JetType::Text}, {"Copyrigth", JetType::Text}},
+                 {{"TOriginal", JetType::Text},
+                  {"Autor", JetType::Text},
+                  {"Capa", JetType::Text},
+                  {"Ilustracapa", JetType::Text},
+                  {"Copyrigth", JetType::Text}},
                  {{QString("T"), QString("A"), QString("C"), QString("I"), QString("R")}}};
   JetTable resumo{"Resumo", {{"Sumario", JetType::Memo}}, {{QString("Resumo")}}};
   JetTable prefacio{"Prefacio", {{"Epilogo", JetType::Memo}}, {{QString("Fim")}}};

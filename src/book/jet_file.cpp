@@ -67,9 +67,22 @@ QString damagedTable(const QString& path, const QString& table) {
 
 bool knownColumnType(int type) {
   switch (type) {
-    case MDB_BOOL: case MDB_BYTE: case MDB_INT: case MDB_LONGINT: case MDB_MONEY: case MDB_FLOAT:
-    case MDB_DOUBLE: case MDB_DATETIME: case MDB_BINARY: case MDB_TEXT: case MDB_OLE: case MDB_MEMO:
-    case MDB_REPID: case MDB_NUMERIC: case 0x11: case MDB_COMPLEX:
+    case MDB_BOOL:
+    case MDB_BYTE:
+    case MDB_INT:
+    case MDB_LONGINT:
+    case MDB_MONEY:
+    case MDB_FLOAT:
+    case MDB_DOUBLE:
+    case MDB_DATETIME:
+    case MDB_BINARY:
+    case MDB_TEXT:
+    case MDB_OLE:
+    case MDB_MEMO:
+    case MDB_REPID:
+    case MDB_NUMERIC:
+    case 0x11:
+    case MDB_COMPLEX:
       return true;
     default:
       return false;
@@ -89,8 +102,9 @@ class PageFile {
       fail(err::kNotABook, QStringLiteral("O ficheiro '%1' não é uma base de dados Jet (Access).").arg(path));
     const quint32 version = le32(head, 0x14);
     if (version > 1)
-      fail(err::kNotABook,
-           QStringLiteral("O ficheiro '%1' é de uma versão do formato Access que não é suportada.").arg(path));
+      fail(
+          err::kNotABook,
+          QStringLiteral("O ficheiro '%1' é de uma versão do formato Access que não é suportada.").arg(path));
     m_version = version == 0 ? 3 : 4;
     m_pageSize = m_version == 3 ? 2048 : 4096;
     const qint64 size = m_file.size();
@@ -146,8 +160,7 @@ class PageFile {
     const int numCols = le16(def, j4 ? 45 : 25);
     const quint32 numIdx = le32(def, j4 ? 47 : 27);
     const quint32 numRealIdx = le32(def, j4 ? 51 : 31);
-    if (numCols > MDB_MAX_COLS || numVar > numCols || numIdx > 1000 || numRealIdx > 1000)
-      return false;
+    if (numCols > MDB_MAX_COLS || numVar > numCols || numIdx > 1000 || numRealIdx > 1000) return false;
 
     qint64 pos = (j4 ? 63 : 43) + qint64(numRealIdx) * (j4 ? 12 : 8);
     const int entry = j4 ? 25 : 18;
@@ -241,7 +254,8 @@ struct JetFile::Impl {
     MdbCatalogEntry* entry = find(table);
     if (!entry)
       fail(err::kNoSuchTable, QStringLiteral("O ficheiro '%1' não tem a tabela '%2'.").arg(path, table));
-    if (!pages.tableDefinitionSound(quint32(entry->table_pg))) fail(err::kNotABook, damagedTable(path, table));
+    if (!pages.tableDefinitionSound(quint32(entry->table_pg)))
+      fail(err::kNotABook, damagedTable(path, table));
     TablePtr t(mdb_read_table(entry));
     if (!t || !mdb_read_columns(t.get()) || !t->columns || t->columns->len != t->num_cols)
       fail(err::kNotABook, damagedTable(path, table));
@@ -311,7 +325,9 @@ struct JetFile::Impl {
     return QString::fromUtf8(out.data(), qsizetype(to - out.data()));
   }
 
-  static bool mayBeCut(MdbColumn* col, int len) { return col->col_type == MDB_MEMO && size_t(len) + 8 >= kBindSize; }
+  static bool mayBeCut(MdbColumn* col, int len) {
+    return col->col_type == MDB_MEMO && size_t(len) + 8 >= kBindSize;
+  }
 
   QVariant value(MdbColumn* col, char* bound, int len, const QByteArray& memoHeader) const {
     if (col->col_type == MDB_BOOL) return len > 0 && bound[0] == '1';
@@ -362,7 +378,8 @@ JetFile::JetFile(const QString& path) : m_impl(std::make_unique<Impl>(path)) {
   if (!d.pages.tableDefinitionSound(2)) fail(err::kNotABook, damagedFile(path));
   const QByteArray name = QFile::encodeName(path);
   d.mdb = mdb_open(name.constData(), MDB_NOFLAGS);
-  if (!d.mdb || !d.mdb->f || int(d.mdb->f->jet_version) != (d.pages.version() == 3 ? MDB_VER_JET3 : MDB_VER_JET4))
+  if (!d.mdb || !d.mdb->f ||
+      int(d.mdb->f->jet_version) != (d.pages.version() == 3 ? MDB_VER_JET3 : MDB_VER_JET4))
     fail(err::kNotABook, damagedFile(path));
   const char* target = mdb_target_charset(d.mdb);
   d.utf8Target = !target || qstricmp(target, "UTF-8") == 0 || qstricmp(target, "UTF8") == 0;
@@ -413,8 +430,8 @@ void JetFile::readRows(const QString& table, const QStringList& columns, const R
       if (d.decode(QByteArray(col->name)).compare(name, Qt::CaseInsensitive) == 0) found = int(i);
     }
     if (found < 0)
-      fail(err::kNoSuchField, QStringLiteral("A tabela '%1' do ficheiro '%2' não tem o campo '%3'.")
-                                  .arg(stored, d.path, name));
+      fail(err::kNoSuchField,
+           QStringLiteral("A tabela '%1' do ficheiro '%2' não tem o campo '%3'.").arg(stored, d.path, name));
     index.push_back(found);
   }
 

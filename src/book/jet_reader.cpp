@@ -15,8 +15,8 @@ namespace book::jet {
 namespace {
 
 [[noreturn]] void sqliteFailure(sqlite3* db) {
-  throw Error(err::kDiskIo,
-              QStringLiteral("Não foi possível copiar o livro para a memória: %1").arg(QString::fromUtf8(sqlite3_errmsg(db))));
+  throw Error(err::kDiskIo, QStringLiteral("Não foi possível copiar o livro para a memória: %1")
+                                .arg(QString::fromUtf8(sqlite3_errmsg(db))));
 }
 
 // Rolls back unless committed.
@@ -41,7 +41,8 @@ class Transaction {
 class Statement {
  public:
   Statement(sqlite3* db, const QByteArray& sql) : m_db(db) {
-    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &m_stmt, nullptr) != SQLITE_OK) sqliteFailure(db);
+    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &m_stmt, nullptr) != SQLITE_OK)
+      sqliteFailure(db);
   }
   ~Statement() { sqlite3_finalize(m_stmt); }
   sqlite3_stmt* get() const { return m_stmt; }
@@ -132,9 +133,10 @@ void loadInto(const QString& path, sqlite3* db) {
   int present = 0;
   for (const QString& table : tableNames()) present += file.hasTable(table) ? 1 : 0;
   if (present == 0)
-    throw Error(err::kNotABook,
-                QStringLiteral("O ficheiro '%1' não é um livro: não tem as tabelas Geral, Ficha, Resumo e Prefacio.")
-                    .arg(path));
+    throw Error(
+        err::kNotABook,
+        QStringLiteral("O ficheiro '%1' não é um livro: não tem as tabelas Geral, Ficha, Resumo e Prefacio.")
+            .arg(path));
   for (const QString& table : tableNames())
     if (!file.hasTable(table))
       throw Error(err::kNoSuchTable, QStringLiteral("O livro '%1' não tem a tabela '%2'.").arg(path, table));
@@ -158,7 +160,8 @@ void loadInto(const QString& path, sqlite3* db) {
       // A Jet book's own unique index keeps page numbers apart; rows that
       // repeat one come from a damaged file.
       if (!insert.run())
-        throw Error(err::kNotABook, QStringLiteral("A tabela '%1' do ficheiro '%2' está danificada.").arg(table, path));
+        throw Error(err::kNotABook,
+                    QStringLiteral("A tabela '%1' do ficheiro '%2' está danificada.").arg(table, path));
     });
   }
   transaction.commit();

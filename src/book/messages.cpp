@@ -18,21 +18,22 @@ QString damaged(const QString& path) {
   return QStringLiteral("O ficheiro '%1' está danificado e não pode ser lido como livro eBook.").arg(path);
 }
 QString locked(const QString& path) {
-  return QStringLiteral("O livro '%1' está bloqueado por outro programa. Tente de novo dentro de momentos.").arg(path);
+  return QStringLiteral("O livro '%1' está bloqueado por outro programa. Tente de novo dentro de momentos.")
+      .arg(path);
 }
 QString diskIo(const QString& path) {
-  return QStringLiteral("Erro de disco ao gravar o livro '%1': o disco pode estar cheio ou inacessível.").arg(path);
+  return QStringLiteral("Erro de disco ao gravar o livro '%1': o disco pode estar cheio ou inacessível.")
+      .arg(path);
 }
 QString engine(const QString& detail) {
   return QStringLiteral("Erro na base de dados do livro: %1").arg(detail);
 }
-QString readOnly() {
-  return QStringLiteral("Não é possível gravar: o livro só pode ser lido.");
-}
+QString readOnly() { return QStringLiteral("Não é possível gravar: o livro só pode ser lido."); }
 QString noCurrentRecord() { return QStringLiteral("Não existe registo actual."); }
 QString rowDeleted() { return QStringLiteral("O registo pedido já não existe no livro."); }
 QString duplicateKey(const QString& index) {
-  return QStringLiteral("Não foi possível efectuar as alterações: criariam valores duplicados no índice '%1'.")
+  return QStringLiteral(
+             "Não foi possível efectuar as alterações: criariam valores duplicados no índice '%1'.")
       .arg(index);
 }
 QString updateWithoutEdit() {
@@ -47,11 +48,10 @@ QString noSuchField(const QString& field) {
 QString noSuchIndex(const QString& index) {
   return QStringLiteral("'%1' não é um índice desta tabela.").arg(index);
 }
-QString noIndexSelected() {
-  return QStringLiteral("Operação inválida: não há nenhum índice seleccionado.");
-}
+QString noIndexSelected() { return QStringLiteral("Operação inválida: não há nenhum índice seleccionado."); }
 QString fieldTooSmall(const QString& field) {
-  return QStringLiteral("O campo '%1' é demasiado pequeno para aceitar a quantidade de dados que tentou adicionar.")
+  return QStringLiteral(
+             "O campo '%1' é demasiado pequeno para aceitar a quantidade de dados que tentou adicionar.")
       .arg(field);
 }
 QString conversion() { return QStringLiteral("Erro de conversão do tipo de dados."); }

@@ -119,20 +119,24 @@ struct Recordset::Impl {
 
   QString sel() const { return QStringLiteral("SELECT rowid FROM %1 WHERE ").arg(table); }
   QString key() const {
-    return index->caseInsensitive ? QStringLiteral("%1 COLLATE %2").arg(index->field, QLatin1String(kFoldedCollation))
-                                  : index->field;
+    return index->caseInsensitive
+               ? QStringLiteral("%1 COLLATE %2").arg(index->field, QLatin1String(kFoldedCollation))
+               : index->field;
   }
   // Every row with a key. For the case-insensitive text keys "IS NOT NULL"
   // would not be an index range; any text is >= ''.
   QString hasKey() const {
-    return index->caseInsensitive ? key() + QStringLiteral(" >= ''") : index->field + QStringLiteral(" IS NOT NULL");
+    return index->caseInsensitive ? key() + QStringLiteral(" >= ''")
+                                  : index->field + QStringLiteral(" IS NOT NULL");
   }
   QString up() const { return QStringLiteral(" ORDER BY %1, rowid LIMIT 1").arg(key()); }
   QString down() const { return QStringLiteral(" ORDER BY %1 DESC, rowid DESC LIMIT 1").arg(key()); }
   static QString upById() { return QStringLiteral(" ORDER BY rowid LIMIT 1"); }
   static QString downById() { return QStringLiteral(" ORDER BY rowid DESC LIMIT 1"); }
 
-  std::optional<qint64> after(qint64 rowId) { return queryId(sel() + QStringLiteral("rowid > ?1") + upById(), {rowId}); }
+  std::optional<qint64> after(qint64 rowId) {
+    return queryId(sel() + QStringLiteral("rowid > ?1") + upById(), {rowId});
+  }
   std::optional<qint64> before(qint64 rowId) {
     return queryId(sel() + QStringLiteral("rowid < ?1") + downById(), {rowId});
   }
@@ -154,11 +158,13 @@ struct Recordset::Impl {
   std::optional<qint64> next(qint64 rowId, const QVariant& k) {
     if (!index) return after(rowId);
     if (k.isNull()) {
-      if (auto r = queryId(sel() + index->field + QStringLiteral(" IS NULL AND rowid > ?1") + upById(), {rowId}))
+      if (auto r =
+              queryId(sel() + index->field + QStringLiteral(" IS NULL AND rowid > ?1") + upById(), {rowId}))
         return r;
       return queryId(sel() + hasKey() + up(), {});
     }
-    if (auto r = queryId(sel() + key() + QStringLiteral(" = ?1 AND rowid > ?2") + upById(), {k, rowId})) return r;
+    if (auto r = queryId(sel() + key() + QStringLiteral(" = ?1 AND rowid > ?2") + upById(), {k, rowId}))
+      return r;
     return queryId(sel() + key() + QStringLiteral(" > ?1") + up(), {k});
   }
 
@@ -166,12 +172,15 @@ struct Recordset::Impl {
     if (!index) return before(rowId);
     if (k.isNull())
       return queryId(sel() + index->field + QStringLiteral(" IS NULL AND rowid < ?1") + downById(), {rowId});
-    if (auto r = queryId(sel() + key() + QStringLiteral(" = ?1 AND rowid < ?2") + downById(), {k, rowId})) return r;
+    if (auto r = queryId(sel() + key() + QStringLiteral(" = ?1 AND rowid < ?2") + downById(), {k, rowId}))
+      return r;
     if (auto r = queryId(sel() + key() + QStringLiteral(" < ?1") + down(), {k})) return r;
     return queryId(sel() + index->field + QStringLiteral(" IS NULL") + downById(), {});
   }
 
-  QVariant currentKey() const { return keyColumn >= 0 && keyColumn < row.size() ? row[keyColumn] : QVariant(); }
+  QVariant currentKey() const {
+    return keyColumn >= 0 && keyColumn < row.size() ? row[keyColumn] : QVariant();
+  }
 
   // --- state -------------------------------------------------------------
 
@@ -288,7 +297,8 @@ QVariant Recordset::Impl::toStored(const FieldDef& field, const QVariant& value)
     text = value.toString();
   }
   if (text.isEmpty()) return QVariant();
-  if (field.maxLength > 0 && text.size() > field.maxLength) fail(err::kFieldTooSmall, msg::fieldTooSmall(field.name));
+  if (field.maxLength > 0 && text.size() > field.maxLength)
+    fail(err::kFieldTooSmall, msg::fieldTooSmall(field.name));
   return text;
 }
 
@@ -380,7 +390,8 @@ Recordset::Recordset(std::shared_ptr<Database> db, const QString& table) : d(std
     d->fieldByName.insert(name.toCaseFolded(), i);
     columns << name;
   }
-  d->selectRowSql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1").arg(columns.join(QStringLiteral(", ")), table);
+  d->selectRowSql =
+      QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1").arg(columns.join(QStringLiteral(", ")), table);
   d->land(d->first(), Impl::Pos::Empty);
 }
 

@@ -117,15 +117,17 @@ class Recordset {
   // Rows are added at the end of the stored order; a deleted row's id is
   // never given again.
   void addNew();
-  void edit();      // opens the current row for change; kNoCurrentRecord without one; kReadOnly on a read-only book
-  void update();    // writes the edit buffer: kDuplicateKey on a repeated NPag, kReadOnly, kLocked ... ;
-                    // after a failed update the stored row is as it was and the edit stays open
+  void
+  edit();  // opens the current row for change; kNoCurrentRecord without one; kReadOnly on a read-only book
+  void update();  // writes the edit buffer: kDuplicateKey on a repeated NPag, kReadOnly, kLocked ... ;
+                  // after a failed update the stored row is as it was and the edit stays open
   void cancelUpdate();
-  void deleteCurrent();  // removes the current row; no row is current until the next move (observer told after)
+  void
+  deleteCurrent();  // removes the current row; no row is current until the next move (observer told after)
   EditMode editMode() const;
 
-  Bookmark bookmark() const;  // the current row; throws kNoCurrentRecord without one
-  void setBookmark(Bookmark b);  // makes that row current; throws kNoCurrentRecord when it's gone
+  Bookmark bookmark() const;      // the current row; throws kNoCurrentRecord without one
+  void setBookmark(Bookmark b);   // makes that row current; throws kNoCurrentRecord when it's gone
   Bookmark lastModified() const;  // the row last added or changed through this recordset (0: none)
 
   // Closes and reopens on the same table: no index, first row current, no

@@ -13,16 +13,14 @@ namespace book {
 
 const QList<FieldDef>& fieldsOf(const QString& table) {
   static const QList<FieldDef> geral = {
-      {"NPag", FieldType::Integer},      {"Capitulo", FieldType::Text},
-      {"SubCapitulo", FieldType::Text},  {"DataEntrada", FieldType::Date},
-      {"DataModifica", FieldType::Date}, {"ValorObra", FieldType::Text},
-      {"NotasAutor", FieldType::Memo},   {"Imagem", FieldType::Binary},
-      {"Pagina", FieldType::Memo},       {"Marca", FieldType::Text, 1},
+      {"NPag", FieldType::Integer},     {"Capitulo", FieldType::Text},     {"SubCapitulo", FieldType::Text},
+      {"DataEntrada", FieldType::Date}, {"DataModifica", FieldType::Date}, {"ValorObra", FieldType::Text},
+      {"NotasAutor", FieldType::Memo},  {"Imagem", FieldType::Binary},     {"Pagina", FieldType::Memo},
+      {"Marca", FieldType::Text, 1},
   };
   static const QList<FieldDef> ficha = {
-      {"TOriginal", FieldType::Text},   {"Autor", FieldType::Text},
-      {"Capa", FieldType::Text},        {"Ilustracapa", FieldType::Text},
-      {"Copyrigth", FieldType::Text},
+      {"TOriginal", FieldType::Text},   {"Autor", FieldType::Text},     {"Capa", FieldType::Text},
+      {"Ilustracapa", FieldType::Text}, {"Copyrigth", FieldType::Text},
   };
   static const QList<FieldDef> resumo = {{"Sumario", FieldType::Memo}};
   static const QList<FieldDef> prefacio = {{"Epilogo", FieldType::Memo}};
@@ -95,8 +93,9 @@ QString schemaSql() {
   for (const IndexDef& index : pageIndexes()) {
     statements << QStringLiteral("CREATE %1INDEX %2 ON Geral (%3%4)")
                       .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), index.name, index.field,
-                           index.caseInsensitive ? QStringLiteral(" COLLATE %1").arg(QLatin1String(kFoldedCollation))
-                                                 : QString());
+                           index.caseInsensitive
+                               ? QStringLiteral(" COLLATE %1").arg(QLatin1String(kFoldedCollation))
+                               : QString());
   }
   return statements.join(QStringLiteral(";\n")) + QStringLiteral(";\n");
 }
@@ -104,7 +103,8 @@ QString schemaSql() {
 }  // namespace
 
 void registerCollations(sqlite3* db) {
-  const int rc = sqlite3_create_collation_v2(db, kFoldedCollation, SQLITE_UTF8, nullptr, &compareFolded, nullptr);
+  const int rc =
+      sqlite3_create_collation_v2(db, kFoldedCollation, SQLITE_UTF8, nullptr, &compareFolded, nullptr);
   if (rc != SQLITE_OK) throwSqliteError(db, rc, QString());
 }
 
@@ -121,11 +121,12 @@ void createSchema(sqlite3* db) {
 }
 
 void createBook(const QString& path) {
-  if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) throw Error(err::kCannotOpen, msg::fileExists(path));
+  if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
+    throw Error(err::kCannotOpen, msg::fileExists(path));
   sqlite3* db = nullptr;
   const QByteArray name = QFile::encodeName(path);
-  int rc = sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE,
-                           nullptr);
+  int rc = sqlite3_open_v2(name.constData(), &db,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE, nullptr);
   if (rc != SQLITE_OK) {
     sqlite3_close_v2(db);
     throw Error(err::kCannotOpen, msg::cannotOpen(path));

@@ -32,8 +32,8 @@ const QString kCapitulo = QStringLiteral("Capitulo");
 const QString kDataEntrada = QStringLiteral("DataEntrada");
 const QString kDataModifica = QStringLiteral("DataModifica");
 
-runtime::Label* caption(QWidget* frame, const QString& name, const QString& text, quint32 color, int left, int top,
-                        int width, int height) {
+runtime::Label* caption(QWidget* frame, const QString& name, const QString& text, quint32 color, int left,
+                        int top, int width, int height) {
   auto* label = new runtime::Label(frame, name, text);
   label->setForeColor(color);
   runtime::place(label, left, top, width, height);
@@ -41,8 +41,9 @@ runtime::Label* caption(QWidget* frame, const QString& name, const QString& text
   return label;
 }
 
-runtime::Command3D* command(QWidget* frame, const QString& name, const QString& accessible, const QString& text,
-                            const QString& face, QSize faceSize, int left, int top, int width, int height) {
+runtime::Command3D* command(QWidget* frame, const QString& name, const QString& accessible,
+                            const QString& text, const QString& face, QSize faceSize, int left, int top,
+                            int width, int height) {
   auto* button = new runtime::Command3D(frame, name, accessible);
   button->setText(text);
   button->setFont(runtime::formFont(QStringLiteral("MS Sans Serif"), 8.25));
@@ -56,31 +57,34 @@ runtime::Command3D* command(QWidget* frame, const QString& name, const QString& 
 
 Editor::Editor(const PageControls& pc) : QObject(pc.window), m_pc(pc) {
   QWidget* frame = pc.frame;
-  LabelNomeDoc = caption(frame, QStringLiteral("LabelNomeDoc"), QStringLiteral("Capituo"), 0x00FFFFC0, 5160, 240, 645, 255);
-  LabelTipoDoc =
-      caption(frame, QStringLiteral("LabelTipoDoc"), QStringLiteral("Sub Capitulo:"), 0x00FFFFC0, 5010, 975, 1125, 270);
-  LabelValorDoc = caption(frame, QStringLiteral("LabelValorDoc"), QStringLiteral("Val. :"), 0x00FFFFC0, 1680, 6825, 420, 255);
+  LabelNomeDoc = caption(frame, QStringLiteral("LabelNomeDoc"), QStringLiteral("Capituo"), 0x00FFFFC0, 5160,
+                         240, 645, 255);
+  LabelTipoDoc = caption(frame, QStringLiteral("LabelTipoDoc"), QStringLiteral("Sub Capitulo:"), 0x00FFFFC0,
+                         5010, 975, 1125, 270);
+  LabelValorDoc = caption(frame, QStringLiteral("LabelValorDoc"), QStringLiteral("Val. :"), 0x00FFFFC0, 1680,
+                          6825, 420, 255);
   LabelValorDoc->setFont(runtime::formFont(QStringLiteral("Arial"), 8.25));
-  LabelData = caption(frame, QStringLiteral("LabelData"), QStringLiteral("Data inicial:"), 0x00FFFFFF, 5040, 2610, 990, 255);
+  LabelData = caption(frame, QStringLiteral("LabelData"), QStringLiteral("Data inicial:"), 0x00FFFFFF, 5040,
+                      2610, 990, 255);
   LabelData->setBorder(true);
   LabelData->setAlignment(2);
-  LabelDataEntrega =
-      caption(frame, QStringLiteral("LabelDataEntrega"), QStringLiteral("Data Modificação:"), 0x00FFFFFF, 7755, 2580, 1530, 255);
+  LabelDataEntrega = caption(frame, QStringLiteral("LabelDataEntrega"), QStringLiteral("Data Modificação:"),
+                             0x00FFFFFF, 7755, 2580, 1530, 255);
   LabelDataEntrega->setBorder(true);
   LabelDataEntrega->setAlignment(2);
 
-  cmdAdd = command(frame, QStringLiteral("cmdAdd"), QStringLiteral("Edição de página"), QString(), QStringLiteral("olho"),
-                   QSize(53, 36), 3810, 8025, 885, 630);
+  cmdAdd = command(frame, QStringLiteral("cmdAdd"), QStringLiteral("Edição de página"), QString(),
+                   QStringLiteral("olho"), QSize(53, 36), 3810, 8025, 885, 630);
   cmdNova = command(frame, QStringLiteral("cmdNova"), QStringLiteral("Nova página"), QStringLiteral(" "),
                     QStringLiteral("esfera"), QSize(32, 32), 4665, 8070, 600, 585);
   cmdUpdate = command(frame, QStringLiteral("cmdUpdate"), QStringLiteral("Grava página"), QString(),
                       QStringLiteral("grava"), QSize(62, 25), 7140, 8265, 1020, 465);
-  Contador = command(frame, QStringLiteral("Contador"), QStringLiteral("Total de páginas"), QStringLiteral(" "),
-                     QStringLiteral("tpag"), QSize(62, 25), 8160, 8265, 990, 435);
-  cmdDelete = command(frame, QStringLiteral("cmdDelete"), QStringLiteral("Elimina a corrente página"), QStringLiteral(" "),
-                      QStringLiteral("apaga"), QSize(62, 25), 9120, 8250, 990, 435);
-  cmdRefresh = command(frame, QStringLiteral("cmdRefresh"), QStringLiteral("Fecha a edição"), QStringLiteral(" "),
-                       QStringLiteral("fechacmd"), QSize(62, 25), 10095, 8235, 990, 435);
+  Contador = command(frame, QStringLiteral("Contador"), QStringLiteral("Total de páginas"),
+                     QStringLiteral(" "), QStringLiteral("tpag"), QSize(62, 25), 8160, 8265, 990, 435);
+  cmdDelete = command(frame, QStringLiteral("cmdDelete"), QStringLiteral("Elimina a corrente página"),
+                      QStringLiteral(" "), QStringLiteral("apaga"), QSize(62, 25), 9120, 8250, 990, 435);
+  cmdRefresh = command(frame, QStringLiteral("cmdRefresh"), QStringLiteral("Fecha a edição"),
+                       QStringLiteral(" "), QStringLiteral("fechacmd"), QSize(62, 25), 10095, 8235, 990, 435);
 
   // A label never covers a command: the credit line LabelAutor crosses the
   // bottom strip, and the commands lie over it so that they take the click.
@@ -110,8 +114,9 @@ runtime::Dialogs& Editor::dialogs() const { return *m_pc.window->services().dial
 qint16 Editor::pageCount() const {
   const int count = rs().recordCount();
   if (count > 32767)
-    throw book::Error(book::err::kOverflow,
-                      QStringLiteral("Estouro: o eBook tem %1 páginas, mais do que as 32767 que se contam.").arg(count));
+    throw book::Error(
+        book::err::kOverflow,
+        QStringLiteral("Estouro: o eBook tem %1 páginas, mais do que as 32767 que se contam.").arg(count));
   return static_cast<qint16>(count);
 }
 
@@ -209,8 +214,9 @@ void Editor::cmdRefresh_Click() {
 void Editor::cmdAdd_Click() {
   runtime::ErrorTrap trap;
   if (trap.test([&] { return rs().eof(); })) {
-    dialogs().msgBox(QStringLiteral("Deve primeiro criare uma nova página. activando o botão: [Nova página]."), 48,
-                     QStringLiteral("Arquivo vazio !"));
+    dialogs().msgBox(
+        QStringLiteral("Deve primeiro criare uma nova página. activando o botão: [Nova página]."), 48,
+        QStringLiteral("Arquivo vazio !"));
   } else {
     trap.step([&] { rs().edit(); });
     trap.step([&] { cmdUpdate->setEnabled(true); });
@@ -220,7 +226,8 @@ void Editor::cmdAdd_Click() {
     trap.step([&] { cmdDelete->setVisible(true); });
     trap.step([&] { ActivaEdicao(); });
   }
-  if (trap.pending()) dialogs().msgBox(QStringLiteral("Fim de arquivo."), 48, QStringLiteral("Edição invalida!"));
+  if (trap.pending())
+    dialogs().msgBox(QStringLiteral("Fim de arquivo."), 48, QStringLiteral("Edição invalida!"));
 }
 
 void Editor::cmdUpdate_Click() {
@@ -253,7 +260,8 @@ void Editor::cmdUpdate_Click() {
     trap.step([&] { cmdNova->setVisible(true); });
   }
   if (trap.pending())
-    dialogs().msgBox(QStringLiteral("Proválvel nº pag. repetido ."), 48, QStringLiteral("Gravação invalida!"));
+    dialogs().msgBox(QStringLiteral("Proválvel nº pag. repetido ."), 48,
+                     QStringLiteral("Gravação invalida!"));
 }
 
 // ---------------------------------------------------------------- new page and delete
@@ -293,7 +301,8 @@ void Editor::cmdNova_Click() {
   trap.step([&] { *m_pc.TotalPaginas = pageCount(); });
   trap.step([&] {
     if (*m_pc.TotalPaginas == 32767)
-      throw book::Error(book::err::kOverflow, QStringLiteral("Estouro: não cabe mais nenhuma página no eBook."));
+      throw book::Error(book::err::kOverflow,
+                        QStringLiteral("Estouro: não cabe mais nenhuma página no eBook."));
     *m_pc.TotalPaginas += 1;
   });
   trap.step([&] { *m_pc.NovaPagina = *m_pc.TotalPaginas; });
@@ -309,7 +318,8 @@ void Editor::cmdNova_Click() {
   trap.step([&] { ContaPaginas(); });
   trap.step([&] { cmdNova->setVisible(false); });
   if (trap.pending())
-    dialogs().msgBox(QStringLiteral("Posição incorrecta no Arquivo ."), 48, QStringLiteral("Adição invalida!"));
+    dialogs().msgBox(QStringLiteral("Posição incorrecta no Arquivo ."), 48,
+                     QStringLiteral("Adição invalida!"));
 }
 
 void Editor::cmdDelete_Click() {
@@ -335,7 +345,8 @@ void Editor::cmdDelete_Click() {
     }
   }
   if (trap.pending())
-    dialogs().msgBox(QStringLiteral("Posição incorrecta no eBook ."), 48, QStringLiteral("Delecção invalida!"));
+    dialogs().msgBox(QStringLiteral("Posição incorrecta no eBook ."), 48,
+                     QStringLiteral("Delecção invalida!"));
 }
 
 }  // namespace editor

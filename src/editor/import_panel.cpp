@@ -16,7 +16,8 @@
 namespace editor {
 
 const QString ImportPanel::kNoPagePrompt = QStringLiteral(
-    "Não há nenhuma página corrente para receber o ficheiro. Volte a uma página do eBook e escolha o ficheiro "
+    "Não há nenhuma página corrente para receber o ficheiro. Volte a uma página do eBook e escolha o "
+    "ficheiro "
     "de novo.");
 
 namespace {
@@ -46,7 +47,8 @@ runtime::TextBox* patternBox(QWidget* panel, const QString& name, const QString&
 }  // namespace
 
 ImportPanel::ImportPanel(const PageControls& pc, QObject* parent) : QObject(parent), m_pc(pc) {
-  SSPanelListaImagens = new runtime::Panel3D(pc.frame, QStringLiteral("SSPanelListaImagens"), QStringLiteral(" "));
+  SSPanelListaImagens =
+      new runtime::Panel3D(pc.frame, QStringLiteral("SSPanelListaImagens"), QStringLiteral(" "));
   SSPanelListaImagens->setAccessibleName(QStringLiteral("Importação de ficheiros"));
   SSPanelListaImagens->setColors(0x00C0C0C0, 0x00000000);
   SSPanelListaImagens->setFont(runtime::formFont(QStringLiteral("MS Sans Serif"), 8.25));
@@ -60,7 +62,8 @@ ImportPanel::ImportPanel(const PageControls& pc, QObject* parent) : QObject(pare
   Dir1 = list<runtime::DirList>(panel, QStringLiteral("Dir1"), 105, 495, 2130, 480);
   File1 = list<runtime::FileList>(panel, QStringLiteral("File1"), 105, 990, 2115, 810);
   File1->setPattern(QStringLiteral("*.rtf;*.txt"));
-  Text1 = patternBox(panel, QStringLiteral("Text1"), QStringLiteral("*.Rtf; *.Txt"), false, 105, 1800, 2100, 225);
+  Text1 =
+      patternBox(panel, QStringLiteral("Text1"), QStringLiteral("*.Rtf; *.Txt"), false, 105, 1800, 2100, 225);
   Drive2 = list<runtime::DriveList>(panel, QStringLiteral("Drive2"), 105, 2025, 2160, 315);
   Dir2 = list<runtime::DirList>(panel, QStringLiteral("Dir2"), 75, 2325, 2175, 480);
   File2 = list<runtime::FileList>(panel, QStringLiteral("File2"), 90, 2835, 2145, 840);
@@ -134,8 +137,8 @@ void ImportPanel::File1_Click() {
     m_pc.RichTextBoxDocumento->LoadFile(CommonDialog1.FileName);
   } catch (const book::Error& e) {
     m_pc.window->services().dialogs->msgBox(
-        QStringLiteral("Não foi possível ler o ficheiro %1: %2").arg(CommonDialog1.FileName, e.description()), 48,
-        QStringLiteral("Importação invalida!"));
+        QStringLiteral("Não foi possível ler o ficheiro %1: %2").arg(CommonDialog1.FileName, e.description()),
+        48, QStringLiteral("Importação invalida!"));
   }
 }
 
@@ -147,7 +150,8 @@ void ImportPanel::File2_Click() {
     const runtime::LoadedPicture picture = runtime::loadPicture(fullName);
     m_pc.ImageFoto->setPicture(picture.bytes, picture.image);
   });
-  if (trap.pending()) m_pc.window->services().dialogs->msgBox(QStringLiteral("Não encontra o Ficheiro *.BMP"), 0, QString());
+  if (trap.pending())
+    m_pc.window->services().dialogs->msgBox(QStringLiteral("Não encontra o Ficheiro *.BMP"), 0, QString());
 }
 
 }  // namespace editor

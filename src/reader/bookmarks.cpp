@@ -38,8 +38,8 @@ Bookmarks::Bookmarks(const ViewParts& parts, QObject* parent) : QObject(parent),
                                7785, 660, 570);
   LabelDesmarca = bookmarkLabel(frame, QStringLiteral("LabelDesmarca"), QStringLiteral("Desmarca"), 1, 11175,
                                 7395, 795, 420);
-  LabelMarca = bookmarkLabel(frame, QStringLiteral("LabelMarca"), QStringLiteral("Marca"), 1, 11280, 6975,
-                             630, 495);
+  LabelMarca =
+      bookmarkLabel(frame, QStringLiteral("LabelMarca"), QStringLiteral("Marca"), 1, 11280, 6975, 630, 495);
   runtime::onClick(LabelMarca, [this] { LabelMarca_Click(); });
   runtime::onClick(LabelDesmarca, [this] { LabelDesmarca_Click(); });
   runtime::onClick(LabelGOMarca, [this] { LabelGOMarca_Click(); });
@@ -47,8 +47,7 @@ Bookmarks::Bookmarks(const ViewParts& parts, QObject* parent) : QObject(parent),
 
 runtime::DataControl& Bookmarks::data() const {
   runtime::DataControl* control = m_parts.data ? m_parts.data() : nullptr;
-  if (!control)
-    throw book::Error(91, QStringLiteral("O livro não está aberto: não há tabela de páginas."));
+  if (!control) throw book::Error(91, QStringLiteral("O livro não está aberto: não há tabela de páginas."));
   return *control;
 }
 

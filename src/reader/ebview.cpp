@@ -46,8 +46,8 @@ runtime::TextBox* pageBox(QWidget* frame, const QString& name, quint32 fore, int
   return box;
 }
 
-runtime::Label* label(QWidget* frame, const QString& name, const QString& caption, quint32 fore, int alignment,
-                      int left, int top, int width, int height) {
+runtime::Label* label(QWidget* frame, const QString& name, const QString& caption, quint32 fore,
+                      int alignment, int left, int top, int width, int height) {
   auto* l = new runtime::Label(frame, name, caption);
   l->setForeColor(fore);
   l->setAlignment(alignment);
@@ -55,8 +55,8 @@ runtime::Label* label(QWidget* frame, const QString& name, const QString& captio
   return l;
 }
 
-runtime::ImageBox* picture(QWidget* frame, const QString& name, const QString& artName, const QString& accessible,
-                           int left, int top, int width, int height) {
+runtime::ImageBox* picture(QWidget* frame, const QString& name, const QString& artName,
+                           const QString& accessible, int left, int top, int width, int height) {
   auto* image = new runtime::ImageBox(frame, name);
   image->setPixmapPicture(runtime::art(artName, QSize(20, 20)));
   image->setAccessibleName(accessible);
@@ -94,13 +94,16 @@ EbView::EbView(const runtime::Services& services) : Form(services, QStringLitera
   TextTipoDoc = pageBox(f, QStringLiteral("TextTipoDoc"), 0x00C0C0FF, 3495, 1335, 4065, 330);
   TextTipoDoc->setFont(runtime::formFont(QStringLiteral("Verdana"), 9.75, true));
   TextTipoDoc->setMaxLength(2500);
-  LabelNumDoc = label(f, QStringLiteral("LabelNumDoc"), QStringLiteral("Pag.:"), 0x00FFFFC0, 0, 8685, 750, 525, 255);
+  LabelNumDoc =
+      label(f, QStringLiteral("LabelNumDoc"), QStringLiteral("Pag.:"), 0x00FFFFC0, 0, 8685, 750, 525, 255);
   LabelNumDoc->setFont(runtime::formFont(QStringLiteral("Arial"), 8.25));
   TextNumDoc = pageBox(f, QStringLiteral("TextNumDoc"), kWhite, 9300, 750, 585, 255);
   TextNumDoc->setFont(runtime::formFont(QStringLiteral("MS Sans Serif"), 8.25, true));
-  LabelTotalDoc = label(f, QStringLiteral("LabelTotalDoc"), QStringLiteral("/"), 0x00FFFFC0, 2, 9975, 750, 255, 255);
+  LabelTotalDoc =
+      label(f, QStringLiteral("LabelTotalDoc"), QStringLiteral("/"), 0x00FFFFC0, 2, 9975, 750, 255, 255);
   LabelTotalDoc->setFont(runtime::formFont(QStringLiteral("Arial"), 9));
-  LabelDispTotalDoc = label(f, QStringLiteral("LabelDispTotalDoc"), QString(), kWhite, 2, 10350, 735, 615, 255);
+  LabelDispTotalDoc =
+      label(f, QStringLiteral("LabelDispTotalDoc"), QString(), kWhite, 2, 10350, 735, 615, 255);
 
   ImageFoto = new runtime::ImageBox(f, QStringLiteral("ImageFoto"));
   ImageFoto->setStretch(true);
@@ -137,7 +140,8 @@ EbView::EbView(const runtime::Services& services) : Form(services, QStringLitera
   TextDataEntrega->setMaxLength(2500);
   TextDataEntrega->hide();
 
-  LabelObs = label(f, QStringLiteral("LabelObs"), QStringLiteral("Notas"), 0x0080C0FF, 2, 7350, 7260, 1710, 255);
+  LabelObs =
+      label(f, QStringLiteral("LabelObs"), QStringLiteral("Notas"), 0x0080C0FF, 2, 7350, 7260, 1710, 255);
 
   TextObs = new runtime::TextArea(f, QStringLiteral("TextObs"));
   TextObs->setAccessibleName(QStringLiteral("Notas"));
@@ -156,8 +160,8 @@ EbView::EbView(const runtime::Services& services) : Form(services, QStringLitera
   DataGeral->setColors(kBlack, kWhite);
   runtime::place(DataGeral, 5010, 6825, 6000, 300);
 
-  BotRepaginar = picture(f, QStringLiteral("BotRepaginar"), QStringLiteral("repaginar"), QStringLiteral("Repaginar"),
-                         11415, 3570, 300, 300);
+  BotRepaginar = picture(f, QStringLiteral("BotRepaginar"), QStringLiteral("repaginar"),
+                         QStringLiteral("Repaginar"), 11415, 3570, 300, 300);
   BotLabelConta = picture(f, QStringLiteral("BotLabelConta"), QStringLiteral("conta"),
                           QStringLiteral("Total de páginas"), 795, 600, 300, 300);
 
@@ -259,8 +263,9 @@ void EbView::BotLabelConta_Click() {
     count = pages.recordCount();
   } catch (const book::Error& e) {
     if (DataGeral->hasPendingChange()) return;  // the data control said why
-    services().dialogs->msgBox(QStringLiteral("Não foi possível contar as páginas do eBook: %1").arg(e.description()),
-                               48, kCountTitle);
+    services().dialogs->msgBox(
+        QStringLiteral("Não foi possível contar as páginas do eBook: %1").arg(e.description()), 48,
+        kCountTitle);
     return;
   }
   if (count > std::numeric_limits<qint16>::max()) {
@@ -272,8 +277,8 @@ void EbView::BotLabelConta_Click() {
   try {
     DataGeral->Refresh();
   } catch (const book::Error& e) {
-    services().dialogs->msgBox(QStringLiteral("Não foi possível repaginar o eBook: %1").arg(e.description()), 48,
-                               QStringLiteral("Repaginação invalida!"));
+    services().dialogs->msgBox(QStringLiteral("Não foi possível repaginar o eBook: %1").arg(e.description()),
+                               48, QStringLiteral("Repaginação invalida!"));
   }
 }
 
@@ -282,8 +287,8 @@ void EbView::BotRepaginar_Click() {
     DataGeral->Refresh();
   } catch (const book::Error& e) {
     if (DataGeral->hasPendingChange()) return;  // the data control said why
-    services().dialogs->msgBox(QStringLiteral("Não foi possível repaginar o eBook: %1").arg(e.description()), 48,
-                               QStringLiteral("Repaginação invalida!"));
+    services().dialogs->msgBox(QStringLiteral("Não foi possível repaginar o eBook: %1").arg(e.description()),
+                               48, QStringLiteral("Repaginação invalida!"));
   }
 }
 

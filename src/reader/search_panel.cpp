@@ -59,12 +59,15 @@ SearchPanel::SearchPanel(const ViewParts& parts, QObject* parent) : QObject(pare
 
   // The three options are children of the one panel: one group.
   QWidget* panel = SSPanelPesquisa;
-  OptionNumPag = option(panel, QStringLiteral("OptionNumPag"), QStringLiteral("Nº de Página"), 240, 705, 1575, 255);
-  OptionCapitulo = option(panel, QStringLiteral("OptionCapitulo"), QStringLiteral("Capitulo"), 240, 1110, 1575, 375);
-  OptionSubCapitulo =
-      option(panel, QStringLiteral("OptionSubCapitulo"), QStringLiteral("Sub Capitulo"), 240, 1575, 1575, 375);
+  OptionNumPag =
+      option(panel, QStringLiteral("OptionNumPag"), QStringLiteral("Nº de Página"), 240, 705, 1575, 255);
+  OptionCapitulo =
+      option(panel, QStringLiteral("OptionCapitulo"), QStringLiteral("Capitulo"), 240, 1110, 1575, 375);
+  OptionSubCapitulo = option(panel, QStringLiteral("OptionSubCapitulo"), QStringLiteral("Sub Capitulo"), 240,
+                             1575, 1575, 375);
 
-  BotaoPesquisa = new runtime::Command3D(panel, QStringLiteral("BotaoPesquisa"), QStringLiteral("Activa a Pesquisa"));
+  BotaoPesquisa =
+      new runtime::Command3D(panel, QStringLiteral("BotaoPesquisa"), QStringLiteral("Activa a Pesquisa"));
   BotaoPesquisa->setText(QStringLiteral(" "));
   BotaoPesquisa->setFace(runtime::art(QStringLiteral("pesquisa"), QSize(32, 32)));
   runtime::place(BotaoPesquisa, 705, 2100, 570, 570);
@@ -79,12 +82,13 @@ SearchPanel::SearchPanel(const ViewParts& parts, QObject* parent) : QObject(pare
 
   LabelPesqEfectuada = resultLabel(panel, QStringLiteral("LabelPesqEfectuada"),
                                    QStringLiteral("Pesquisa efectuada !"), 0x00FFFFC0, 120, 3195, 1815, 255);
-  LabelEncontra =
-      resultLabel(panel, QStringLiteral("LabelEncontra"), QStringLiteral("Encontrada !"), 0x00C0FFFF, 105, 3465, 1815, 255);
-  LabelNaoEncontra = resultLabel(panel, QStringLiteral("LabelNaoEncontra"), QStringLiteral("Não Encontrada !"),
-                                 0x000000FF, 120, 3750, 1815, 255);
+  LabelEncontra = resultLabel(panel, QStringLiteral("LabelEncontra"), QStringLiteral("Encontrada !"),
+                              0x00C0FFFF, 105, 3465, 1815, 255);
+  LabelNaoEncontra = resultLabel(panel, QStringLiteral("LabelNaoEncontra"),
+                                 QStringLiteral("Não Encontrada !"), 0x000000FF, 120, 3750, 1815, 255);
 
-  BotFechaPesquisa = new runtime::Command3D(panel, QStringLiteral("BotFechaPesquisa"), QStringLiteral("Fecha"));
+  BotFechaPesquisa =
+      new runtime::Command3D(panel, QStringLiteral("BotFechaPesquisa"), QStringLiteral("Fecha"));
   BotFechaPesquisa->setText(QStringLiteral(" "));
   BotFechaPesquisa->setFace(runtime::art(QStringLiteral("fecha"), QSize(32, 15)));
   runtime::place(BotFechaPesquisa, 735, 4140, 555, 285);
@@ -100,8 +104,7 @@ SearchPanel::SearchPanel(const ViewParts& parts, QObject* parent) : QObject(pare
 
 runtime::DataControl& SearchPanel::data() const {
   runtime::DataControl* control = m_parts.data ? m_parts.data() : nullptr;
-  if (!control)
-    throw book::Error(91, QStringLiteral("O livro não está aberto: não há tabela de páginas."));
+  if (!control) throw book::Error(91, QStringLiteral("O livro não está aberto: não há tabela de páginas."));
   return *control;
 }
 

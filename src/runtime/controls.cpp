@@ -31,9 +31,12 @@ QString colorCss(quint32 value) { return bgr(value).name(); }
 
 Qt::Alignment alignmentOf(int vbAlignment) {
   switch (vbAlignment) {
-    case 1: return Qt::AlignRight;
-    case 2: return Qt::AlignHCenter;
-    default: return Qt::AlignLeft;
+    case 1:
+      return Qt::AlignRight;
+    case 2:
+      return Qt::AlignHCenter;
+    default:
+      return Qt::AlignLeft;
   }
 }
 
@@ -103,7 +106,9 @@ void TextBox::setColors(quint32 backBgr, quint32 foreBgr) {
   setPalette(p);
 }
 
-void TextBox::setAlignment(int vbAlignment) { QLineEdit::setAlignment(alignmentOf(vbAlignment) | Qt::AlignVCenter); }
+void TextBox::setAlignment(int vbAlignment) {
+  QLineEdit::setAlignment(alignmentOf(vbAlignment) | Qt::AlignVCenter);
+}
 
 void TextBox::setBorder(bool single) { setFrame(single); }
 
@@ -339,10 +344,10 @@ Command3D::Command3D(QWidget* parent, const QString& name, const QString& access
   setAccessibleName(accessibleName.isEmpty() ? name : accessibleName);
   setToolButtonStyle(Qt::ToolButtonIconOnly);
   setFocusPolicy(Qt::StrongFocus);
-  setStyleSheet(QStringLiteral(
-      "QToolButton { background: #000000; border: 2px outset #808080; }"
-      "QToolButton:pressed { border: 2px inset #808080; }"
-      "QToolButton:disabled { border: 2px outset #404040; }"));
+  setStyleSheet(
+      QStringLiteral("QToolButton { background: #000000; border: 2px outset #808080; }"
+                     "QToolButton:pressed { border: 2px inset #808080; }"
+                     "QToolButton:disabled { border: 2px outset #404040; }"));
 }
 
 void Command3D::setFace(const QPixmap& picture) {

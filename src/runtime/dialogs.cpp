@@ -36,37 +36,67 @@ QWidget* activeParent() { return QApplication::activeWindow(); }
 
 int msgBoxAnswer(QMessageBox::StandardButton b) {
   switch (b) {
-    case QMessageBox::Ok: return vbOK;
-    case QMessageBox::Cancel: return vbCancel;
-    case QMessageBox::Abort: return vbAbort;
-    case QMessageBox::Retry: return vbRetry;
-    case QMessageBox::Ignore: return vbIgnore;
-    case QMessageBox::Yes: return vbYes;
-    case QMessageBox::No: return vbNo;
-    default: return vbCancel;
+    case QMessageBox::Ok:
+      return vbOK;
+    case QMessageBox::Cancel:
+      return vbCancel;
+    case QMessageBox::Abort:
+      return vbAbort;
+    case QMessageBox::Retry:
+      return vbRetry;
+    case QMessageBox::Ignore:
+      return vbIgnore;
+    case QMessageBox::Yes:
+      return vbYes;
+    case QMessageBox::No:
+      return vbNo;
+    default:
+      return vbCancel;
   }
 }
 
-int QtDialogs::msgBox(const QString& prompt, int buttons, const QString& title,
-                      const QString& helpFile, int context) {
+int QtDialogs::msgBox(const QString& prompt, int buttons, const QString& title, const QString& helpFile,
+                      int context) {
   QMessageBox box(activeParent());
   box.setWindowTitle(title.isEmpty() ? kAppTitle : title);
   box.setText(prompt);
   switch (buttons & 0x70) {
-    case 16: box.setIcon(QMessageBox::Critical); break;
-    case 32: box.setIcon(QMessageBox::Question); break;
-    case 48: box.setIcon(QMessageBox::Warning); break;
-    case 64: box.setIcon(QMessageBox::Information); break;
-    default: box.setIcon(QMessageBox::NoIcon); break;
+    case 16:
+      box.setIcon(QMessageBox::Critical);
+      break;
+    case 32:
+      box.setIcon(QMessageBox::Question);
+      break;
+    case 48:
+      box.setIcon(QMessageBox::Warning);
+      break;
+    case 64:
+      box.setIcon(QMessageBox::Information);
+      break;
+    default:
+      box.setIcon(QMessageBox::NoIcon);
+      break;
   }
   QList<QMessageBox::StandardButton> set;
   switch (buttons & 7) {
-    case 1: set = {QMessageBox::Ok, QMessageBox::Cancel}; break;
-    case 2: set = {QMessageBox::Abort, QMessageBox::Retry, QMessageBox::Ignore}; break;
-    case 3: set = {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}; break;
-    case 4: set = {QMessageBox::Yes, QMessageBox::No}; break;
-    case 5: set = {QMessageBox::Retry, QMessageBox::Cancel}; break;
-    default: set = {QMessageBox::Ok}; break;
+    case 1:
+      set = {QMessageBox::Ok, QMessageBox::Cancel};
+      break;
+    case 2:
+      set = {QMessageBox::Abort, QMessageBox::Retry, QMessageBox::Ignore};
+      break;
+    case 3:
+      set = {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel};
+      break;
+    case 4:
+      set = {QMessageBox::Yes, QMessageBox::No};
+      break;
+    case 5:
+      set = {QMessageBox::Retry, QMessageBox::Cancel};
+      break;
+    default:
+      set = {QMessageBox::Ok};
+      break;
   }
   QMessageBox::StandardButtons flags;
   for (auto b : set) flags |= b;
@@ -82,7 +112,8 @@ int QtDialogs::msgBox(const QString& prompt, int buttons, const QString& title,
   (void)context;
   box.exec();
   auto clicked = box.standardButton(box.clickedButton());
-  if (clicked == QMessageBox::NoButton) clicked = box.escapeButton() ? box.standardButton(box.escapeButton()) : set.back();
+  if (clicked == QMessageBox::NoButton)
+    clicked = box.escapeButton() ? box.standardButton(box.escapeButton()) : set.back();
   return msgBoxAnswer(clicked);
 }
 

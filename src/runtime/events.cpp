@@ -47,7 +47,10 @@ enum class Kind { Click, Move, Down };
 class EventHook : public QObject {
  public:
   EventHook(QWidget* control, QWidget* surface, Kind kind, std::function<void()> handler)
-      : QObject(control), m_control(control), m_surface(surface), m_kind(kind),
+      : QObject(control),
+        m_control(control),
+        m_surface(surface),
+        m_kind(kind),
         m_handler(std::move(handler)) {}
 
   bool eventFilter(QObject* watched, QEvent* event) override {

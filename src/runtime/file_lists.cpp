@@ -51,8 +51,9 @@ std::optional<Volume> volumeOf(const QString& path) {
   std::optional<Volume> best;
   for (const Volume& v : volumes()) {
     QString root = v.root;
-    const bool isPrefix = p == root || (root.endsWith(pathSeparator()) ? p.startsWith(root)
-                                                                          : p.startsWith(root + pathSeparator()));
+    const bool isPrefix =
+        p == root ||
+        (root.endsWith(pathSeparator()) ? p.startsWith(root) : p.startsWith(root + pathSeparator()));
     if (isPrefix && (!best || v.root.size() > best->root.size())) best = v;
   }
   return best;

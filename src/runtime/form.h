@@ -17,8 +17,8 @@ class Form : public QWidget {
   Q_OBJECT
  public:
   enum class Border {
-    None,            // no border, no title bar
-    FixedToolWindow, // thin title bar with a close box, fixed size
+    None,             // no border, no title bar
+    FixedToolWindow,  // thin title bar with a close box, fixed size
     SizableToolWindow,
   };
 

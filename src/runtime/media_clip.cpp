@@ -46,10 +46,12 @@ void MediaClip::play() {
   const QString path = filePath();
   const QFileInfo info(path);
   if (!info.exists() || !info.isFile())
-    throw book::Error(book::err::kFileNotFound, QStringLiteral("Ficheiro de música não encontrado: %1").arg(path));
+    throw book::Error(book::err::kFileNotFound,
+                      QStringLiteral("Ficheiro de música não encontrado: %1").arg(path));
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly))
-    throw book::Error(kPathFileAccess, QStringLiteral("Não foi possível ler o ficheiro de música: %1").arg(path));
+    throw book::Error(kPathFileAccess,
+                      QStringLiteral("Não foi possível ler o ficheiro de música: %1").arg(path));
   if (!looksLikeMpegAudio(file.read(4)))
     throw book::Error(kInvalidFileFormat, QStringLiteral("O ficheiro não é música MP3: %1").arg(path));
   file.close();
@@ -73,7 +75,9 @@ void MediaClip::close() noexcept {
   if (m_player) m_player->stop();
 }
 
-bool MediaClip::isPlaying() const { return m_player && m_player->playbackState() == QMediaPlayer::PlayingState; }
+bool MediaClip::isPlaying() const {
+  return m_player && m_player->playbackState() == QMediaPlayer::PlayingState;
+}
 
 qint64 MediaClip::position() const { return m_player ? m_player->position() : 0; }
 

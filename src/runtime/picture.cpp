@@ -77,7 +77,7 @@ QByteArray findEmbeddedPicture(const QByteArray& b) {
 QByteArray oleNativeData(const QByteArray& b) {
   qint64 pos = le16(b, 2);
   if (pos < 20 || pos + 12 > b.size()) return {};
-  pos += 4;  // OLE version
+  pos += 4;                          // OLE version
   if (le32(b, pos) != 2) return {};  // not an embedded object
   pos += 4;
   for (int name = 0; name < 3; ++name) {  // class, topic, item
@@ -114,7 +114,8 @@ bool bitmapComplete(const QByteArray& b) {
     return false;
   }
   if (width <= 0 || height == 0 || bits == 0 || bits > 32) return false;
-  if (compression != 0 && compression != 3 && compression != 6) return true;  // run-length and embedded formats
+  if (compression != 0 && compression != 3 && compression != 6)
+    return true;  // run-length and embedded formats
   const qint64 stride = (width * bits + 31) / 32 * 4;
   // One row longer than the bytes can't fit; checked first so that the
   // product below stays far from overflowing.
@@ -122,7 +123,9 @@ bool bitmapComplete(const QByteArray& b) {
   return qint64(le32(b, 10)) + stride * std::abs(height) <= b.size();
 }
 
-bool isOleWrapped(const QByteArray& b) { return b.size() >= 4 && quint8(b[0]) == 0x15 && quint8(b[1]) == 0x1C; }
+bool isOleWrapped(const QByteArray& b) {
+  return b.size() >= 4 && quint8(b[0]) == 0x15 && quint8(b[1]) == 0x1C;
+}
 
 QImage readImage(const QByteArray& data) {
   if (data.isEmpty() || !bitmapComplete(data)) return {};
@@ -180,7 +183,8 @@ LoadedPicture loadPicture(const QString& path) {
   LoadedPicture loaded;
   loaded.bytes = file.readAll();
   loaded.image = decodePicture(loaded.bytes);
-  if (loaded.image.isNull()) throw book::Error(book::err::kInvalidPicture, QStringLiteral("Imagem inválida."));
+  if (loaded.image.isNull())
+    throw book::Error(book::err::kInvalidPicture, QStringLiteral("Imagem inválida."));
   return loaded;
 }
 

@@ -10,8 +10,7 @@ namespace runtime::rtf {
 bool looksLikeRtf(const QByteArray& bytes) {
   qsizetype i = 0;
   if (bytes.startsWith("\xEF\xBB\xBF")) i = 3;  // a UTF-8 mark left by some editors
-  while (i < bytes.size() && (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\r' ||
-                              bytes[i] == '\n')) {
+  while (i < bytes.size() && (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\r' || bytes[i] == '\n')) {
     ++i;
   }
   return QByteArrayView(bytes).sliced(i).startsWith("{\\rtf");

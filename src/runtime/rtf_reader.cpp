@@ -16,8 +16,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
@@ -90,18 +90,79 @@ struct Picture {
 
 enum class Kw : std::uint8_t {
   // document and tables
-  Ansi, Mac, Pc, Pca, Ansicpg, Deff, Uc, U, Fonttbl, F, Fcharset, Cpg, Colortbl, Red, Green,
+  Ansi,
+  Mac,
+  Pc,
+  Pca,
+  Ansicpg,
+  Deff,
+  Uc,
+  U,
+  Fonttbl,
+  F,
+  Fcharset,
+  Cpg,
+  Colortbl,
+  Red,
+  Green,
   Blue,
   // destinations with special handling
-  Skip, Pict, Upr, Ud, Shppict, TextDest,
+  Skip,
+  Pict,
+  Upr,
+  Ud,
+  Shppict,
+  TextDest,
   // characters
-  Plain, B, I, Ul, Ulnone, Strike, Fs, Cf, Cb, Highlight, V, Super, Sub, NoSuperSub, Up, Dn,
-  Caps, Scaps,
+  Plain,
+  B,
+  I,
+  Ul,
+  Ulnone,
+  Strike,
+  Fs,
+  Cf,
+  Cb,
+  Highlight,
+  V,
+  Super,
+  Sub,
+  NoSuperSub,
+  Up,
+  Dn,
+  Caps,
+  Scaps,
   // paragraphs
-  Pard, Ql, Qc, Qr, Qj, Li, Ri, Fi, Sb, Sa, Par, Line, Tab, Cell, Char,
+  Pard,
+  Ql,
+  Qc,
+  Qr,
+  Qj,
+  Li,
+  Ri,
+  Fi,
+  Sb,
+  Sa,
+  Par,
+  Line,
+  Tab,
+  Cell,
+  Char,
   // pictures
-  Pngblip, Jpegblip, Dibitmap, Wbitmap, OtherBlip, Picw, Pich, Picwgoal, Pichgoal, Picscalex,
-  Picscaley, Wbmbitspixel, Wbmwidthbytes, Bin
+  Pngblip,
+  Jpegblip,
+  Dibitmap,
+  Wbitmap,
+  OtherBlip,
+  Picw,
+  Pich,
+  Picwgoal,
+  Pichgoal,
+  Picscalex,
+  Picscaley,
+  Wbmbitspixel,
+  Wbmwidthbytes,
+  Bin
 };
 
 struct Keyword {
@@ -113,63 +174,234 @@ const std::unordered_map<std::string_view, Keyword>& keywords() {
   static const std::unordered_map<std::string_view, Keyword> table = [] {
     std::unordered_map<std::string_view, Keyword> t;
     const std::pair<const char*, Kw> simple[] = {
-        {"ansi", Kw::Ansi}, {"mac", Kw::Mac}, {"pc", Kw::Pc}, {"pca", Kw::Pca},
-        {"ansicpg", Kw::Ansicpg}, {"deff", Kw::Deff}, {"uc", Kw::Uc}, {"u", Kw::U},
-        {"fonttbl", Kw::Fonttbl}, {"f", Kw::F}, {"fcharset", Kw::Fcharset}, {"cpg", Kw::Cpg},
-        {"colortbl", Kw::Colortbl}, {"red", Kw::Red}, {"green", Kw::Green}, {"blue", Kw::Blue},
-        {"pict", Kw::Pict}, {"upr", Kw::Upr}, {"ud", Kw::Ud}, {"shppict", Kw::Shppict},
-        {"pntext", Kw::TextDest}, {"listtext", Kw::TextDest}, {"fldrslt", Kw::TextDest},
-        {"field", Kw::TextDest}, {"result", Kw::TextDest}, {"shprslt", Kw::TextDest},
-        {"object", Kw::TextDest}, {"shp", Kw::TextDest},
-        {"plain", Kw::Plain}, {"b", Kw::B}, {"i", Kw::I}, {"ul", Kw::Ul}, {"uld", Kw::Ul},
-        {"uldb", Kw::Ul}, {"ulw", Kw::Ul}, {"ulwave", Kw::Ul}, {"uldash", Kw::Ul},
-        {"uldashd", Kw::Ul}, {"uldashdd", Kw::Ul}, {"ulth", Kw::Ul}, {"ulhwave", Kw::Ul},
-        {"ululdbwave", Kw::Ul}, {"ulthd", Kw::Ul}, {"ulthdash", Kw::Ul}, {"ulldash", Kw::Ul},
-        {"ulnone", Kw::Ulnone}, {"strike", Kw::Strike}, {"striked", Kw::Strike},
-        {"fs", Kw::Fs}, {"cf", Kw::Cf}, {"cb", Kw::Cb}, {"chcbpat", Kw::Cb},
-        {"highlight", Kw::Highlight}, {"v", Kw::V}, {"super", Kw::Super}, {"sub", Kw::Sub},
-        {"nosupersub", Kw::NoSuperSub}, {"up", Kw::Up}, {"dn", Kw::Dn}, {"caps", Kw::Caps},
+        {"ansi", Kw::Ansi},
+        {"mac", Kw::Mac},
+        {"pc", Kw::Pc},
+        {"pca", Kw::Pca},
+        {"ansicpg", Kw::Ansicpg},
+        {"deff", Kw::Deff},
+        {"uc", Kw::Uc},
+        {"u", Kw::U},
+        {"fonttbl", Kw::Fonttbl},
+        {"f", Kw::F},
+        {"fcharset", Kw::Fcharset},
+        {"cpg", Kw::Cpg},
+        {"colortbl", Kw::Colortbl},
+        {"red", Kw::Red},
+        {"green", Kw::Green},
+        {"blue", Kw::Blue},
+        {"pict", Kw::Pict},
+        {"upr", Kw::Upr},
+        {"ud", Kw::Ud},
+        {"shppict", Kw::Shppict},
+        {"pntext", Kw::TextDest},
+        {"listtext", Kw::TextDest},
+        {"fldrslt", Kw::TextDest},
+        {"field", Kw::TextDest},
+        {"result", Kw::TextDest},
+        {"shprslt", Kw::TextDest},
+        {"object", Kw::TextDest},
+        {"shp", Kw::TextDest},
+        {"plain", Kw::Plain},
+        {"b", Kw::B},
+        {"i", Kw::I},
+        {"ul", Kw::Ul},
+        {"uld", Kw::Ul},
+        {"uldb", Kw::Ul},
+        {"ulw", Kw::Ul},
+        {"ulwave", Kw::Ul},
+        {"uldash", Kw::Ul},
+        {"uldashd", Kw::Ul},
+        {"uldashdd", Kw::Ul},
+        {"ulth", Kw::Ul},
+        {"ulhwave", Kw::Ul},
+        {"ululdbwave", Kw::Ul},
+        {"ulthd", Kw::Ul},
+        {"ulthdash", Kw::Ul},
+        {"ulldash", Kw::Ul},
+        {"ulnone", Kw::Ulnone},
+        {"strike", Kw::Strike},
+        {"striked", Kw::Strike},
+        {"fs", Kw::Fs},
+        {"cf", Kw::Cf},
+        {"cb", Kw::Cb},
+        {"chcbpat", Kw::Cb},
+        {"highlight", Kw::Highlight},
+        {"v", Kw::V},
+        {"super", Kw::Super},
+        {"sub", Kw::Sub},
+        {"nosupersub", Kw::NoSuperSub},
+        {"up", Kw::Up},
+        {"dn", Kw::Dn},
+        {"caps", Kw::Caps},
         {"scaps", Kw::Scaps},
-        {"pard", Kw::Pard}, {"ql", Kw::Ql}, {"qc", Kw::Qc}, {"qr", Kw::Qr}, {"qj", Kw::Qj},
-        {"qd", Kw::Qj}, {"li", Kw::Li}, {"lin", Kw::Li}, {"ri", Kw::Ri}, {"rin", Kw::Ri},
-        {"fi", Kw::Fi}, {"sb", Kw::Sb}, {"sa", Kw::Sa}, {"par", Kw::Par}, {"sect", Kw::Par},
-        {"page", Kw::Par}, {"row", Kw::Par}, {"nestrow", Kw::Par}, {"line", Kw::Line},
-        {"tab", Kw::Tab}, {"cell", Kw::Cell}, {"nestcell", Kw::Cell},
-        {"pngblip", Kw::Pngblip}, {"jpegblip", Kw::Jpegblip}, {"dibitmap", Kw::Dibitmap},
-        {"wbitmap", Kw::Wbitmap}, {"emfblip", Kw::OtherBlip}, {"wmetafile", Kw::OtherBlip},
-        {"macpict", Kw::OtherBlip}, {"pmmetafile", Kw::OtherBlip}, {"picw", Kw::Picw},
-        {"pich", Kw::Pich}, {"picwgoal", Kw::Picwgoal}, {"pichgoal", Kw::Pichgoal},
-        {"picscalex", Kw::Picscalex}, {"picscaley", Kw::Picscaley},
-        {"wbmbitspixel", Kw::Wbmbitspixel}, {"wbmwidthbytes", Kw::Wbmwidthbytes},
+        {"pard", Kw::Pard},
+        {"ql", Kw::Ql},
+        {"qc", Kw::Qc},
+        {"qr", Kw::Qr},
+        {"qj", Kw::Qj},
+        {"qd", Kw::Qj},
+        {"li", Kw::Li},
+        {"lin", Kw::Li},
+        {"ri", Kw::Ri},
+        {"rin", Kw::Ri},
+        {"fi", Kw::Fi},
+        {"sb", Kw::Sb},
+        {"sa", Kw::Sa},
+        {"par", Kw::Par},
+        {"sect", Kw::Par},
+        {"page", Kw::Par},
+        {"row", Kw::Par},
+        {"nestrow", Kw::Par},
+        {"line", Kw::Line},
+        {"tab", Kw::Tab},
+        {"cell", Kw::Cell},
+        {"nestcell", Kw::Cell},
+        {"pngblip", Kw::Pngblip},
+        {"jpegblip", Kw::Jpegblip},
+        {"dibitmap", Kw::Dibitmap},
+        {"wbitmap", Kw::Wbitmap},
+        {"emfblip", Kw::OtherBlip},
+        {"wmetafile", Kw::OtherBlip},
+        {"macpict", Kw::OtherBlip},
+        {"pmmetafile", Kw::OtherBlip},
+        {"picw", Kw::Picw},
+        {"pich", Kw::Pich},
+        {"picwgoal", Kw::Picwgoal},
+        {"pichgoal", Kw::Pichgoal},
+        {"picscalex", Kw::Picscalex},
+        {"picscaley", Kw::Picscaley},
+        {"wbmbitspixel", Kw::Wbmbitspixel},
+        {"wbmwidthbytes", Kw::Wbmwidthbytes},
         {"bin", Kw::Bin},
     };
     for (const auto& [name, kw] : simple) t.emplace(name, Keyword{kw});
     const std::pair<const char*, char16_t> chars[] = {
-        {"emdash", 0x2014}, {"endash", 0x2013}, {"bullet", 0x2022}, {"lquote", 0x2018},
-        {"rquote", 0x2019}, {"ldblquote", 0x201C}, {"rdblquote", 0x201D},
-        {"emspace", 0x2003}, {"enspace", 0x2002}, {"qmspace", 0x2005}, {"zwj", 0x200D},
-        {"zwnj", 0x200C}, {"zwbo", 0x200B}, {"ltrmark", 0x200E}, {"rtlmark", 0x200F},
+        {"emdash", 0x2014},  {"endash", 0x2013},    {"bullet", 0x2022},    {"lquote", 0x2018},
+        {"rquote", 0x2019},  {"ldblquote", 0x201C}, {"rdblquote", 0x201D}, {"emspace", 0x2003},
+        {"enspace", 0x2002}, {"qmspace", 0x2005},   {"zwj", 0x200D},       {"zwnj", 0x200C},
+        {"zwbo", 0x200B},    {"ltrmark", 0x200E},   {"rtlmark", 0x200F},
     };
     for (const auto& [name, ch] : chars) t.emplace(name, Keyword{Kw::Char, ch});
     // Destinations that hold no page text.
     const char* skipped[] = {
-        "stylesheet", "info", "header", "headerl", "headerr", "headerf", "footer", "footerl",
-        "footerr", "footerf", "footnote", "pn", "pnseclvl", "pntxta", "pntxtb", "listtable",
-        "listoverridetable", "revtbl", "rsidtbl", "generator", "filetbl", "xmlnstbl",
-        "fldinst", "nonshppict", "comment", "private", "template", "docvar", "ftnsep",
-        "ftnsepc", "ftncn", "aftnsep", "aftnsepc", "aftncn", "annotation", "atnid",
-        "atnauthor", "atndate", "atnicn", "atnref", "atntime", "atrfstart", "atrfend",
-        "background", "do", "xe", "tc", "tcn", "txe", "userprops", "pgdsctbl", "themedata",
-        "colorschememapping", "datastore", "latentstyles", "mmathPr", "bkmkstart", "bkmkend",
-        "nonesttables", "picprop", "blipuid", "objclass", "objname", "objdata",
-        "listpicture", "passwordhash", "author", "operator", "title", "subject", "keywords",
-        "doccomm", "company", "creatim", "revtim", "printim", "buptim", "fchars", "lchars",
-        "falt", "panose", "shpinst", "sp", "sn", "sv", "objalias", "objsect", "fontemb",
-        "fontfile", "leveltext", "levelnumbers", "pgp", "oleclsid", "hlinkbase",
-        "protusertbl", "htmltag", "mhtmltag", "xmlopen", "xmlclose", "xmlattrname",
-        "xmlattrvalue", "factoidname", "formfield", "datafield", "ffdeftext", "fname",
-        "wgrffmtfilter", "ebcstart", "ebcend", "category", "manager", "hlinkbase",
-        "dptxbxtext", "shptxt", "nextfile", "password", "ftnalt",
+        "stylesheet",
+        "info",
+        "header",
+        "headerl",
+        "headerr",
+        "headerf",
+        "footer",
+        "footerl",
+        "footerr",
+        "footerf",
+        "footnote",
+        "pn",
+        "pnseclvl",
+        "pntxta",
+        "pntxtb",
+        "listtable",
+        "listoverridetable",
+        "revtbl",
+        "rsidtbl",
+        "generator",
+        "filetbl",
+        "xmlnstbl",
+        "fldinst",
+        "nonshppict",
+        "comment",
+        "private",
+        "template",
+        "docvar",
+        "ftnsep",
+        "ftnsepc",
+        "ftncn",
+        "aftnsep",
+        "aftnsepc",
+        "aftncn",
+        "annotation",
+        "atnid",
+        "atnauthor",
+        "atndate",
+        "atnicn",
+        "atnref",
+        "atntime",
+        "atrfstart",
+        "atrfend",
+        "background",
+        "do",
+        "xe",
+        "tc",
+        "tcn",
+        "txe",
+        "userprops",
+        "pgdsctbl",
+        "themedata",
+        "colorschememapping",
+        "datastore",
+        "latentstyles",
+        "mmathPr",
+        "bkmkstart",
+        "bkmkend",
+        "nonesttables",
+        "picprop",
+        "blipuid",
+        "objclass",
+        "objname",
+        "objdata",
+        "listpicture",
+        "passwordhash",
+        "author",
+        "operator",
+        "title",
+        "subject",
+        "keywords",
+        "doccomm",
+        "company",
+        "creatim",
+        "revtim",
+        "printim",
+        "buptim",
+        "fchars",
+        "lchars",
+        "falt",
+        "panose",
+        "shpinst",
+        "sp",
+        "sn",
+        "sv",
+        "objalias",
+        "objsect",
+        "fontemb",
+        "fontfile",
+        "leveltext",
+        "levelnumbers",
+        "pgp",
+        "oleclsid",
+        "hlinkbase",
+        "protusertbl",
+        "htmltag",
+        "mhtmltag",
+        "xmlopen",
+        "xmlclose",
+        "xmlattrname",
+        "xmlattrvalue",
+        "factoidname",
+        "formfield",
+        "datafield",
+        "ffdeftext",
+        "fname",
+        "wgrffmtfilter",
+        "ebcstart",
+        "ebcend",
+        "category",
+        "manager",
+        "hlinkbase",
+        "dptxbxtext",
+        "shptxt",
+        "nextfile",
+        "password",
+        "ftnalt",
     };
     for (const char* name : skipped) t.emplace(name, Keyword{Kw::Skip});
     return t;
@@ -230,9 +462,9 @@ QImage decodeDib(const QByteArray& dib) {
   QByteArray file;
   file.reserve(dib.size() + 14);
   const quint32 total = quint32(dib.size()) + 14;
-  const char header[14] = {'B', 'M', char(total), char(total >> 8), char(total >> 16),
-                           char(total >> 24), 0, 0, 0, 0, char(offset), char(offset >> 8),
-                           char(offset >> 16), char(offset >> 24)};
+  const char header[14] = {
+      'B', 'M', char(total), char(total >> 8), char(total >> 16), char(total >> 24),  0,
+      0,   0,   0,           char(offset),     char(offset >> 8), char(offset >> 16), char(offset >> 24)};
   file.append(header, 14);
   file.append(dib);
   return QImage::fromData(file, "BMP");
@@ -245,11 +477,20 @@ QImage decodeDdb(const Picture& pict) {
   if (qint64(stride) * h > pict.data.size()) return {};
   QImage::Format format;
   switch (pict.bitsPixel) {
-    case 1: format = QImage::Format_Mono; break;
-    case 8: format = QImage::Format_Grayscale8; break;
-    case 24: format = QImage::Format_BGR888; break;
-    case 32: format = QImage::Format_RGB32; break;
-    default: return {};
+    case 1:
+      format = QImage::Format_Mono;
+      break;
+    case 8:
+      format = QImage::Format_Grayscale8;
+      break;
+    case 24:
+      format = QImage::Format_BGR888;
+      break;
+    case 32:
+      format = QImage::Format_RGB32;
+      break;
+    default:
+      return {};
   }
   if (qint64(w) * pict.bitsPixel > qint64(stride) * 8) return {};
   QImage image(w, h, format);
@@ -265,8 +506,7 @@ QImage decodeDdb(const Picture& pict) {
 class Reader {
  public:
   Reader(const QByteArray& bytes, QTextDocument* doc)
-      : m_pos(bytes.constData()), m_end(bytes.constData() + bytes.size()), m_doc(doc),
-        m_cursor(doc) {
+      : m_pos(bytes.constData()), m_end(bytes.constData() + bytes.size()), m_doc(doc), m_cursor(doc) {
     m_stack.reserve(64);
     m_stack.emplace_back();
   }
@@ -490,7 +730,7 @@ void Reader::controlSymbol(char c) {
         m_pos += 2;
       }
     }
-    if (byte < 0) return;  // a broken escape; what follows is read as text
+    if (byte < 0) return;                     // a broken escape; what follows is read as text
     if (byte < 0x20 && byte != '\t') return;  // control bytes are no text, as in a span
     if (m_skipUnits > 0) {
       --m_skipUnits;
@@ -498,9 +738,14 @@ void Reader::controlSymbol(char c) {
     }
     const char b = char(byte);
     switch (state().dest) {
-      case Dest::Text: appendBytes(&b, 1); break;
-      case Dest::FontTable: fontTableText(&b, 1); break;
-      default: break;
+      case Dest::Text:
+        appendBytes(&b, 1);
+        break;
+      case Dest::FontTable:
+        fontTableText(&b, 1);
+        break;
+      default:
+        break;
     }
     return;
   }
@@ -510,24 +755,42 @@ void Reader::controlSymbol(char c) {
   }
   if (c != '*') m_groupStart = false;
   switch (c) {
-    case '*': m_starred = true; return;  // keeps m_groupStart
+    case '*':
+      m_starred = true;
+      return;  // keeps m_groupStart
     case '\\':
     case '{':
     case '}': {
       switch (state().dest) {
-        case Dest::Text: appendBytes(&c, 1); break;
-        case Dest::FontTable: fontTableText(&c, 1); break;
-        default: break;
+        case Dest::Text:
+          appendBytes(&c, 1);
+          break;
+        case Dest::FontTable:
+          fontTableText(&c, 1);
+          break;
+        default:
+          break;
       }
       return;
     }
     case '\r':
-    case '\n': endOfParagraph(); return;
-    case '\t': appendChar(u'\t'); return;
-    case '~': appendChar(0x00A0); return;
-    case '-': appendChar(0x00AD); return;
-    case '_': appendChar(0x2011); return;
-    default: return;  // \: \| and unknown symbols
+    case '\n':
+      endOfParagraph();
+      return;
+    case '\t':
+      appendChar(u'\t');
+      return;
+    case '~':
+      appendChar(0x00A0);
+      return;
+    case '-':
+      appendChar(0x00AD);
+      return;
+    case '_':
+      appendChar(0x2011);
+      return;
+    default:
+      return;  // \: \| and unknown symbols
   }
 }
 
@@ -541,8 +804,7 @@ void Reader::keyword(std::string_view word, bool hasParam, int param) {
     return;
   }
   const Keyword& kw = it->second;
-  if (starred && kw.kw != Kw::Ud && kw.kw != Kw::Shppict && kw.kw != Kw::TextDest &&
-      kw.kw != Kw::Pict) {
+  if (starred && kw.kw != Kw::Ud && kw.kw != Kw::Shppict && kw.kw != Kw::TextDest && kw.kw != Kw::Pict) {
     skipGroup();
     return;
   }
@@ -552,16 +814,33 @@ void Reader::keyword(std::string_view word, bool hasParam, int param) {
   const bool on = !hasParam || param != 0;
   const int twips = std::clamp(param, -kMaxTwips, kMaxTwips);
   switch (kw.kw) {
-    case Kw::Ansi: m_ansiCodePage = 1252; ++m_fontGeneration; break;
-    case Kw::Mac: m_ansiCodePage = 10000; ++m_fontGeneration; break;
-    case Kw::Pc: m_ansiCodePage = 437; ++m_fontGeneration; break;
-    case Kw::Pca: m_ansiCodePage = 850; ++m_fontGeneration; break;
+    case Kw::Ansi:
+      m_ansiCodePage = 1252;
+      ++m_fontGeneration;
+      break;
+    case Kw::Mac:
+      m_ansiCodePage = 10000;
+      ++m_fontGeneration;
+      break;
+    case Kw::Pc:
+      m_ansiCodePage = 437;
+      ++m_fontGeneration;
+      break;
+    case Kw::Pca:
+      m_ansiCodePage = 850;
+      ++m_fontGeneration;
+      break;
     case Kw::Ansicpg:
       if (hasParam && param > 0) m_ansiCodePage = param;
       ++m_fontGeneration;
       break;
-    case Kw::Deff: m_defaultFont = param; ++m_fontGeneration; break;
-    case Kw::Uc: s.uc = std::clamp(param, 0, 16); break;
+    case Kw::Deff:
+      m_defaultFont = param;
+      ++m_fontGeneration;
+      break;
+    case Kw::Uc:
+      s.uc = std::clamp(param, 0, 16);
+      break;
     case Kw::U: {
       if (s.dest == Dest::Text) {
         appendUnicode(param);
@@ -582,7 +861,8 @@ void Reader::keyword(std::string_view word, bool hasParam, int param) {
       if (groupStart || kw.kw != Kw::Skip) destination(kw);
       break;
     case Kw::Shppict:
-    case Kw::TextDest: break;
+    case Kw::TextDest:
+      break;
     case Kw::F:
       if (s.dest == Dest::FontTable) {
         commitFont();
@@ -599,56 +879,154 @@ void Reader::keyword(std::string_view word, bool hasParam, int param) {
     case Kw::Cpg:
       if (s.dest == Dest::FontTable) m_fontEntry.codePage = param;
       break;
-    case Kw::Red: m_red = std::clamp(param, 0, 255); m_colorSet = true; break;
-    case Kw::Green: m_green = std::clamp(param, 0, 255); m_colorSet = true; break;
-    case Kw::Blue: m_blue = std::clamp(param, 0, 255); m_colorSet = true; break;
-    case Kw::Plain: ch = CharProps(); break;
-    case Kw::B: ch.bold = on; break;
-    case Kw::I: ch.italic = on; break;
-    case Kw::Ul: ch.underline = on; break;
-    case Kw::Ulnone: ch.underline = false; break;
-    case Kw::Strike: ch.strike = on; break;
-    case Kw::Fs: ch.halfPoints = std::clamp(hasParam ? param : 24, 0, 3276); break;
-    case Kw::Cf: ch.foreground = std::max(param, 0); break;
+    case Kw::Red:
+      m_red = std::clamp(param, 0, 255);
+      m_colorSet = true;
+      break;
+    case Kw::Green:
+      m_green = std::clamp(param, 0, 255);
+      m_colorSet = true;
+      break;
+    case Kw::Blue:
+      m_blue = std::clamp(param, 0, 255);
+      m_colorSet = true;
+      break;
+    case Kw::Plain:
+      ch = CharProps();
+      break;
+    case Kw::B:
+      ch.bold = on;
+      break;
+    case Kw::I:
+      ch.italic = on;
+      break;
+    case Kw::Ul:
+      ch.underline = on;
+      break;
+    case Kw::Ulnone:
+      ch.underline = false;
+      break;
+    case Kw::Strike:
+      ch.strike = on;
+      break;
+    case Kw::Fs:
+      ch.halfPoints = std::clamp(hasParam ? param : 24, 0, 3276);
+      break;
+    case Kw::Cf:
+      ch.foreground = std::max(param, 0);
+      break;
     case Kw::Cb:
-    case Kw::Highlight: ch.background = std::max(param, 0); break;
-    case Kw::V: ch.hidden = on; break;
-    case Kw::Super: ch.vertical = 1; break;
-    case Kw::Sub: ch.vertical = -1; break;
-    case Kw::NoSuperSub: ch.vertical = 0; break;
-    case Kw::Up: ch.vertical = param > 0 || !hasParam ? 1 : 0; break;
-    case Kw::Dn: ch.vertical = param > 0 || !hasParam ? -1 : 0; break;
-    case Kw::Caps: ch.caps = on ? 1 : 0; break;
-    case Kw::Scaps: ch.caps = on ? 2 : 0; break;
-    case Kw::Pard: pa = ParaProps(); break;
-    case Kw::Ql: pa.align = 0; break;
-    case Kw::Qc: pa.align = 1; break;
-    case Kw::Qr: pa.align = 2; break;
-    case Kw::Qj: pa.align = 3; break;
-    case Kw::Li: pa.left = twips; break;
-    case Kw::Ri: pa.right = twips; break;
-    case Kw::Fi: pa.first = twips; break;
-    case Kw::Sb: pa.before = std::max(twips, 0); break;
-    case Kw::Sa: pa.after = std::max(twips, 0); break;
-    case Kw::Par: endOfParagraph(); break;
-    case Kw::Line: appendChar(QChar::LineSeparator); break;
+    case Kw::Highlight:
+      ch.background = std::max(param, 0);
+      break;
+    case Kw::V:
+      ch.hidden = on;
+      break;
+    case Kw::Super:
+      ch.vertical = 1;
+      break;
+    case Kw::Sub:
+      ch.vertical = -1;
+      break;
+    case Kw::NoSuperSub:
+      ch.vertical = 0;
+      break;
+    case Kw::Up:
+      ch.vertical = param > 0 || !hasParam ? 1 : 0;
+      break;
+    case Kw::Dn:
+      ch.vertical = param > 0 || !hasParam ? -1 : 0;
+      break;
+    case Kw::Caps:
+      ch.caps = on ? 1 : 0;
+      break;
+    case Kw::Scaps:
+      ch.caps = on ? 2 : 0;
+      break;
+    case Kw::Pard:
+      pa = ParaProps();
+      break;
+    case Kw::Ql:
+      pa.align = 0;
+      break;
+    case Kw::Qc:
+      pa.align = 1;
+      break;
+    case Kw::Qr:
+      pa.align = 2;
+      break;
+    case Kw::Qj:
+      pa.align = 3;
+      break;
+    case Kw::Li:
+      pa.left = twips;
+      break;
+    case Kw::Ri:
+      pa.right = twips;
+      break;
+    case Kw::Fi:
+      pa.first = twips;
+      break;
+    case Kw::Sb:
+      pa.before = std::max(twips, 0);
+      break;
+    case Kw::Sa:
+      pa.after = std::max(twips, 0);
+      break;
+    case Kw::Par:
+      endOfParagraph();
+      break;
+    case Kw::Line:
+      appendChar(QChar::LineSeparator);
+      break;
     case Kw::Tab:
-    case Kw::Cell: appendChar(u'\t'); break;
-    case Kw::Char: appendChar(kw.ch); break;
-    case Kw::Pngblip: m_pict.kind = Pict::Png; break;
-    case Kw::Jpegblip: m_pict.kind = Pict::Jpeg; break;
-    case Kw::Dibitmap: m_pict.kind = Pict::Dib; break;
-    case Kw::Wbitmap: m_pict.kind = Pict::Ddb; break;
-    case Kw::OtherBlip: m_pict.kind = Pict::Unknown; break;
-    case Kw::Picw: m_pict.picw = std::clamp(param, 0, 1 << 20); break;
-    case Kw::Pich: m_pict.pich = std::clamp(param, 0, 1 << 20); break;
-    case Kw::Picwgoal: m_pict.goalw = std::clamp(param, 0, 1 << 24); break;
-    case Kw::Pichgoal: m_pict.goalh = std::clamp(param, 0, 1 << 24); break;
-    case Kw::Picscalex: m_pict.scalex = std::clamp(param, 1, 10000); break;
-    case Kw::Picscaley: m_pict.scaley = std::clamp(param, 1, 10000); break;
-    case Kw::Wbmbitspixel: m_pict.bitsPixel = param; break;
-    case Kw::Wbmwidthbytes: m_pict.widthBytes = std::clamp(param, 0, 1 << 20); break;
-    case Kw::Bin: break;  // handled by controlWord
+    case Kw::Cell:
+      appendChar(u'\t');
+      break;
+    case Kw::Char:
+      appendChar(kw.ch);
+      break;
+    case Kw::Pngblip:
+      m_pict.kind = Pict::Png;
+      break;
+    case Kw::Jpegblip:
+      m_pict.kind = Pict::Jpeg;
+      break;
+    case Kw::Dibitmap:
+      m_pict.kind = Pict::Dib;
+      break;
+    case Kw::Wbitmap:
+      m_pict.kind = Pict::Ddb;
+      break;
+    case Kw::OtherBlip:
+      m_pict.kind = Pict::Unknown;
+      break;
+    case Kw::Picw:
+      m_pict.picw = std::clamp(param, 0, 1 << 20);
+      break;
+    case Kw::Pich:
+      m_pict.pich = std::clamp(param, 0, 1 << 20);
+      break;
+    case Kw::Picwgoal:
+      m_pict.goalw = std::clamp(param, 0, 1 << 24);
+      break;
+    case Kw::Pichgoal:
+      m_pict.goalh = std::clamp(param, 0, 1 << 24);
+      break;
+    case Kw::Picscalex:
+      m_pict.scalex = std::clamp(param, 1, 10000);
+      break;
+    case Kw::Picscaley:
+      m_pict.scaley = std::clamp(param, 1, 10000);
+      break;
+    case Kw::Wbmbitspixel:
+      m_pict.bitsPixel = param;
+      break;
+    case Kw::Wbmwidthbytes:
+      m_pict.widthBytes = std::clamp(param, 0, 1 << 20);
+      break;
+    case Kw::Bin:
+      break;  // handled by controlWord
   }
 }
 
@@ -679,9 +1057,15 @@ void Reader::destination(const Keyword& kw) {
       s.dest = Dest::Pict;
       m_pict = Picture();
       break;
-    case Kw::Upr: s.dest = Dest::Ignore; break;
-    case Kw::Ud: s.dest = Dest::Text; break;
-    default: skipGroup(); break;
+    case Kw::Upr:
+      s.dest = Dest::Ignore;
+      break;
+    case Kw::Ud:
+      s.dest = Dest::Text;
+      break;
+    default:
+      skipGroup();
+      break;
   }
 }
 
@@ -699,11 +1083,20 @@ void Reader::textSpan() {
     if (n == 0) return;
   }
   switch (state().dest) {
-    case Dest::Text: appendBytes(p, n); break;
-    case Dest::FontTable: fontTableText(p, n); break;
-    case Dest::ColorTable: colorTableText(p, n); break;
-    case Dest::Pict: pictText(p, n); break;
-    case Dest::Ignore: break;
+    case Dest::Text:
+      appendBytes(p, n);
+      break;
+    case Dest::FontTable:
+      fontTableText(p, n);
+      break;
+    case Dest::ColorTable:
+      colorTableText(p, n);
+      break;
+    case Dest::Pict:
+      pictText(p, n);
+      break;
+    case Dest::Ignore:
+      break;
   }
 }
 
@@ -881,9 +1274,8 @@ void Reader::fontTableText(const char* p, qsizetype n) {
     const qsizetype len = semi ? semi - p : n;
     if (m_fontOpen && len > 0) {
       QString none;
-      const int cp = m_fontEntry.codePage > 0
-                         ? m_fontEntry.codePage
-                         : codePageForCharset(m_fontEntry.charset, m_ansiCodePage);
+      const int cp = m_fontEntry.codePage > 0 ? m_fontEntry.codePage
+                                              : codePageForCharset(m_fontEntry.charset, m_ansiCodePage);
       m_nameDecoder.setCodePage(cp, none);
       m_nameDecoder.decode(p, len, m_fontEntry.name);
     }
@@ -936,16 +1328,22 @@ void Reader::finishPicture() {
   QImage image;
   switch (pict.kind) {
     case Pict::Png:
-    case Pict::Jpeg: image = QImage::fromData(pict.data); break;
-    case Pict::Dib: image = decodeDib(pict.data); break;
-    case Pict::Ddb: image = decodeDdb(pict); break;
-    case Pict::Unknown: break;  // metafiles have no decoder here
+    case Pict::Jpeg:
+      image = QImage::fromData(pict.data);
+      break;
+    case Pict::Dib:
+      image = decodeDib(pict.data);
+      break;
+    case Pict::Ddb:
+      image = decodeDdb(pict);
+      break;
+    case Pict::Unknown:
+      break;  // metafiles have no decoder here
   }
   if (image.isNull() || state().chars.hidden) return;
   const double perPixel = kTwipsPerPixel;
   const double width = (pict.goalw > 0 ? pict.goalw / perPixel : image.width()) * pict.scalex / 100;
-  const double height =
-      (pict.goalh > 0 ? pict.goalh / perPixel : image.height()) * pict.scaley / 100;
+  const double height = (pict.goalh > 0 ? pict.goalh / perPixel : image.height()) * pict.scaley / 100;
   const QUrl name(QStringLiteral("rtf-picture-%1.png").arg(++m_pictCount));
   m_doc->addResource(QTextDocument::ImageResource, name, image);
   QTextImageFormat format;

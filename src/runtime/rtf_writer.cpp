@@ -171,9 +171,12 @@ void Writer::writeBlockFormat(const QTextBlock& block) {
   const QTextBlockFormat f = block.blockFormat();
   word("pard");
   const Qt::Alignment align = f.alignment() & Qt::AlignHorizontal_Mask;
-  if (align & Qt::AlignHCenter) word("qc");
-  else if (align & Qt::AlignJustify) word("qj");
-  else if (align & (Qt::AlignRight | Qt::AlignTrailing)) word("qr");
+  if (align & Qt::AlignHCenter)
+    word("qc");
+  else if (align & Qt::AlignJustify)
+    word("qj");
+  else if (align & (Qt::AlignRight | Qt::AlignTrailing))
+    word("qr");
   const double left = f.leftMargin() + f.indent() * m_doc.indentWidth();
   if (const int v = twips(left)) word("li", v);
   if (const int v = twips(f.rightMargin())) word("ri", v);
@@ -187,12 +190,23 @@ void Writer::writeText(const QString& text, bool inFontTable) {
     const char16_t c = text[i].unicode();
     const char* symbol = nullptr;
     switch (c) {
-      case '\t': word("tab"); continue;
-      case QChar::LineSeparator: word("line"); continue;
-      case '\\': symbol = "\\\\"; break;
-      case '{': symbol = "\\{"; break;
-      case '}': symbol = "\\}"; break;
-      default: break;
+      case '\t':
+        word("tab");
+        continue;
+      case QChar::LineSeparator:
+        word("line");
+        continue;
+      case '\\':
+        symbol = "\\\\";
+        break;
+      case '{':
+        symbol = "\\{";
+        break;
+      case '}':
+        symbol = "\\}";
+        break;
+      default:
+        break;
     }
     if (m_needSpace) {
       m_out += ' ';
@@ -237,9 +251,8 @@ void Writer::writeImage(const QTextImageFormat& f) {
   const double width = f.width() > 0 ? f.width() : image.width();
   const double height = f.height() > 0 ? f.height() : image.height();
   m_out += "{\\pict\\pngblip\\picw" + QByteArray::number(image.width()) + "\\pich" +
-           QByteArray::number(image.height()) + "\\picwgoal" +
-           QByteArray::number(twips(width)) + "\\pichgoal" + QByteArray::number(twips(height)) +
-           "\r\n";
+           QByteArray::number(image.height()) + "\\picwgoal" + QByteArray::number(twips(width)) +
+           "\\pichgoal" + QByteArray::number(twips(height)) + "\r\n";
   const QByteArray hex = png.toHex();
   for (qsizetype i = 0; i < hex.size(); i += 128) {
     m_out += QByteArrayView(hex).sliced(i, std::min<qsizetype>(128, hex.size() - i));
@@ -260,8 +273,8 @@ QByteArray Writer::run() {
   }
   m_out += "}\r\n{\\colortbl ;";
   for (const QRgb rgb : m_colors) {
-    m_out += "\\red" + QByteArray::number(qRed(rgb)) + "\\green" +
-             QByteArray::number(qGreen(rgb)) + "\\blue" + QByteArray::number(qBlue(rgb)) + ';';
+    m_out += "\\red" + QByteArray::number(qRed(rgb)) + "\\green" + QByteArray::number(qGreen(rgb)) +
+             "\\blue" + QByteArray::number(qBlue(rgb)) + ';';
   }
   m_out += "}\r\n";
   for (QTextBlock b = m_doc.begin(); b.isValid(); b = b.next()) {

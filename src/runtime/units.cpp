@@ -10,8 +10,6 @@ QRect twipsRect(int left, int top, int width, int height) {
   return QRect(px(left), px(top), px(width), px(height));
 }
 
-QColor bgr(quint32 value) {
-  return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
-}
+QColor bgr(quint32 value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }
 
 }  // namespace runtime

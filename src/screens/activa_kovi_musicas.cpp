@@ -14,7 +14,8 @@
 namespace screens {
 
 const QString ActivaKOVImusicas::kCaption = QStringLiteral("Bodrana");
-const QString ActivaKOVImusicas::kTrackFailedPrompt = QStringLiteral("Não foi possível tocar esta música.\n%1");
+const QString ActivaKOVImusicas::kTrackFailedPrompt =
+    QStringLiteral("Não foi possível tocar esta música.\n%1");
 const QString ActivaKOVImusicas::kTrackFailedTitle = QStringLiteral("Musica invalida!");
 
 ActivaKOVImusicas::ActivaKOVImusicas(const runtime::Services& services)
@@ -56,7 +57,9 @@ ActivaKOVImusicas::ActivaKOVImusicas(const runtime::Services& services)
 
 ActivaKOVImusicas::~ActivaKOVImusicas() { closeAll(); }
 
-runtime::MediaClip* ActivaKOVImusicas::clip(int k) const { return k >= 1 && k <= 7 ? m_clips[k - 1] : nullptr; }
+runtime::MediaClip* ActivaKOVImusicas::clip(int k) const {
+  return k >= 1 && k <= 7 ? m_clips[k - 1] : nullptr;
+}
 
 void ActivaKOVImusicas::Form_Load() { OLE1->play(); }
 
@@ -78,7 +81,8 @@ void ActivaKOVImusicas::ListMusicasKovi_Click() {
   try {
     chosen->play();
   } catch (const book::Error& e) {
-    if (services().dialogs) services().dialogs->msgBox(kTrackFailedPrompt.arg(e.description()), 48, kTrackFailedTitle);
+    if (services().dialogs)
+      services().dialogs->msgBox(kTrackFailedPrompt.arg(e.description()), 48, kTrackFailedTitle);
   }
 }
 

@@ -30,8 +30,8 @@ CardScreen::CardScreen(const runtime::Services& services, const QString& name, c
   DataFAutor->hide();
 }
 
-runtime::Label* CardScreen::addLabel(const QString& name, const QString& caption, int left, int top, int width,
-                                     int height, quint32 foreBgr, bool border) {
+runtime::Label* CardScreen::addLabel(const QString& name, const QString& caption, int left, int top,
+                                     int width, int height, quint32 foreBgr, bool border) {
   auto* label = new runtime::Label(this, name, caption);
   label->setFont(runtime::formFont(QStringLiteral("Arial"), 8.25));
   label->setAlignment(2);
@@ -64,8 +64,8 @@ runtime::TextArea* CardScreen::addTextBox(const QString& name, const QString& fi
 }
 
 void CardScreen::placeClosing(int closeTop, int dataTop) {
-  LabelFichaEncerra = addLabel(QStringLiteral("LabelFichaEncerra"), QStringLiteral("Fecha"), 405, closeTop, 1155,
-                               1020, kGrey);
+  LabelFichaEncerra = addLabel(QStringLiteral("LabelFichaEncerra"), QStringLiteral("Fecha"), 405, closeTop,
+                               1155, 1020, kGrey);
   runtime::onClick(LabelFichaEncerra, [this] { LabelFichaEncerra_Click(); });
   runtime::place(DataFAutor, 2520, dataTop, 2115, 300);
 }

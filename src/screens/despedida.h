@@ -28,11 +28,11 @@ class Despedida : public PictureForm {
  public:
   explicit Despedida(const runtime::Services& services);
 
-  static QString caption();                 // 27 blanks + "eBook-Bodrana uma produção da equipa Quorvel"
-  static const QString kThanks;             // Label1's text
-  static const QString kHint;               // Label3's starting text: "Visite a equipa Quorvel"
-  static const QString kLoading;            // "A carregar página..."
-  static const QString kPageName;           // "redirecciona.htm"
+  static QString caption();        // 27 blanks + "eBook-Bodrana uma produção da equipa Quorvel"
+  static const QString kThanks;    // Label1's text
+  static const QString kHint;      // Label3's starting text: "Visite a equipa Quorvel"
+  static const QString kLoading;   // "A carregar página..."
+  static const QString kPageName;  // "redirecciona.htm"
 
   // The form's Load and Click handlers do nothing.
   void Form_Load() override {}

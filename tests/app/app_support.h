@@ -34,7 +34,8 @@ namespace app_test {
 // A shell that opens nothing and says it did.
 class QuietShell : public runtime::Shell {
  public:
-  std::optional<qint32> shellExecute(const QString&, const QString&, const QString&, const QString&, int) override {
+  std::optional<qint32> shellExecute(const QString&, const QString&, const QString&, const QString&,
+                                     int) override {
     return 42;
   }
 };

@@ -26,7 +26,8 @@ QString damaged() {
   return QStringLiteral("O ficheiro 'eBook.bkd' está danificado e não pode ser lido como livro eBook.");
 }
 QString locked() {
-  return QStringLiteral("O livro 'eBook.bkd' está bloqueado por outro programa. Tente de novo dentro de momentos.");
+  return QStringLiteral(
+      "O livro 'eBook.bkd' está bloqueado por outro programa. Tente de novo dentro de momentos.");
 }
 
 void writeFile(const QString& path, const QByteArray& bytes) {
@@ -43,7 +44,8 @@ QByteArray readFile(const QString& path) {
 // A book of pages with bodies long enough to fill many database pages.
 void fillPages(TempBook& book, int pages) {
   for (int n = 1; n <= pages; ++n)
-    book.addPage({.NPag = n, .Capitulo = QStringLiteral("Capítulo %1").arg(n),
+    book.addPage({.NPag = n,
+                  .Capitulo = QStringLiteral("Capítulo %1").arg(n),
                   .NotasAutor = QStringLiteral("nota %1").arg(n),
                   .Pagina = QByteArray("{\\rtf1 ") + QByteArray(3000, 'x') + "}"});
 }
@@ -66,7 +68,8 @@ void PrintTo(const BadFile& c, std::ostream* os) { *os << c.name; }
 
 const BadFile kBadFiles[] = {
     {"missing", [](TempBook&, const QString&) { return none(); }, notFound()},
-    {"empty", [](TempBook&, const QString& dir) {
+    {"empty",
+     [](TempBook&, const QString& dir) {
        writeFile(dir + "/" + kName, {});
        return none();
      },
@@ -191,7 +194,8 @@ TEST_F(ReadOnlyBookTest, OpensForReadingAndSaysWhyANoteIsNotStored) {
   book.addPage({.NPag = 1, .Capitulo = QStringLiteral("Um"), .NotasAutor = QStringLiteral("antiga")});
   book.addPage({.NPag = 2, .Capitulo = QStringLiteral("Dois")});
   m_immutable = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), book.path()}) == 0;
-  if (!m_immutable) GTEST_SKIP() << "chattr +i is not permitted here (needs CAP_LINUX_IMMUTABLE and ext2/3/4)";
+  if (!m_immutable)
+    GTEST_SKIP() << "chattr +i is not permitted here (needs CAP_LINUX_IMMUTABLE and ext2/3/4)";
   const FileState before = FileState::of(book.path());
 
   openIn(book.dir());
@@ -213,9 +217,8 @@ TEST_F(ReadOnlyBookTest, OpensForReadingAndSaysWhyANoteIsNotStored) {
   typeNote(QStringLiteral("nota nova"));
   nextArrow();
   ASSERT_EQ(dialogs.shown().size(), 1) << boxesText(dialogs.shown());
-  EXPECT_EQ(dialogs.shown()[0].prompt,
-            QStringLiteral("Não foi possível gravar as alterações desta página: "
-                           "Não é possível gravar: o livro só pode ser lido."));
+  EXPECT_EQ(dialogs.shown()[0].prompt, QStringLiteral("Não foi possível gravar as alterações desta página: "
+                                                      "Não é possível gravar: o livro só pode ser lido."));
   EXPECT_EQ(dialogs.shown()[0].buttons, 48);
   EXPECT_EQ(dialogs.shown()[0].title, QString());
   EXPECT_EQ(view->TextObs->Text(), QStringLiteral("nota nova"));

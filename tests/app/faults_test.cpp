@@ -35,10 +35,13 @@ const WriteFault kWriteFaults[] = {
        EXPECT_TRUE(lock->take(book.path(), false));
        return [lock] { lock->release(); };
      },
-     QStringLiteral("O livro 'eBook.bkd' está bloqueado por outro programa. Tente de novo dentro de momentos.")},
+     QStringLiteral(
+         "O livro 'eBook.bkd' está bloqueado por outro programa. Tente de novo dentro de momentos.")},
     {"the_book_refuses_the_change",
      [](TempBook& book) -> std::function<void()> {
-       book.exec("CREATE TRIGGER recusa BEFORE UPDATE ON Geral BEGIN SELECT RAISE(ABORT, 'alteração recusada'); END");
+       book.exec(
+           "CREATE TRIGGER recusa BEFORE UPDATE ON Geral BEGIN SELECT RAISE(ABORT, 'alteração recusada'); "
+           "END");
        return [&book] { book.exec("DROP TRIGGER recusa"); };
      },
      QStringLiteral("Erro na base de dados do livro: alteração recusada")},
@@ -113,7 +116,9 @@ StoredSave readBack(const QString& path) {
 
 TEST(SaveKilledTest, AKilledSaveLeavesTheBookWholeWithTheOldRowOrTheNewOne) {
   TempBook book;
-  book.addPage({.NPag = 1, .Capitulo = QStringLiteral("Um"), .ValorObra = QStringLiteral("0"),
+  book.addPage({.NPag = 1,
+                .Capitulo = QStringLiteral("Um"),
+                .ValorObra = QStringLiteral("0"),
                 .NotasAutor = QString(40000, QChar(u'0'))});
   book.addPage({.NPag = 2, .Capitulo = QStringLiteral("Dois")});
   QRandomGenerator random(20261221);

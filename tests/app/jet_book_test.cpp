@@ -95,7 +95,8 @@ TEST_F(JetBookTest, ShowsTheSamePagesAsTheSameBookAndRefusesANote) {
   nextArrow();
   ASSERT_EQ(dialogs.shown().size(), 1) << boxesText(dialogs.shown());
   EXPECT_EQ(dialogs.shown()[0].buttons, 48);
-  EXPECT_TRUE(dialogs.shown()[0].prompt.startsWith(QStringLiteral("Não foi possível gravar"))) << boxesText(dialogs.shown());
+  EXPECT_TRUE(dialogs.shown()[0].prompt.startsWith(QStringLiteral("Não foi possível gravar")))
+      << boxesText(dialogs.shown());
   EXPECT_EQ(view->TextObs->Text(), QString("nota nova"));
   EXPECT_EQ(view->TextNumDoc->Text(), QString("1"));
   // The window can still be closed: the reader is asked, and says Yes.

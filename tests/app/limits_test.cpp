@@ -86,8 +86,8 @@ TEST_F(BigPageTest, APageBodyOfTenMegabytesOpensAndPagingGoesOn) {
   while (body.size() < 10 * 1024 * 1024) body += line;
   body += "Fim.\\par}";
   book.addPage({.NPag = 1, .Capitulo = QStringLiteral("Grande"), .Pagina = body});
-  book.addPage({.NPag = 2, .Capitulo = QStringLiteral("Pequena"),
-                .Pagina = QByteArray("{\\rtf1 pequena\\par}")});
+  book.addPage(
+      {.NPag = 2, .Capitulo = QStringLiteral("Pequena"), .Pagina = QByteArray("{\\rtf1 pequena\\par}")});
   openIn(book.dir());
   EXPECT_TRUE(dialogs.shown().isEmpty()) << boxesText(dialogs.shown());
   EXPECT_EQ(view->TextNomeDoc->Text(), QStringLiteral("Grande"));
@@ -116,7 +116,10 @@ QByteArray bigBitmap(int width, int height, int bits) {
   QByteArray b;
   b.reserve(offset + stride * height);
   auto u16 = [&b](quint32 v) { b.append(char(v & 0xff)).append(char((v >> 8) & 0xff)); };
-  auto u32 = [&](quint32 v) { u16(v & 0xffff); u16(v >> 16); };
+  auto u32 = [&](quint32 v) {
+    u16(v & 0xffff);
+    u16(v >> 16);
+  };
   b.append("BM");
   u32(quint32(offset + stride * height));
   u32(0);
@@ -214,7 +217,8 @@ TEST_P(BigPictureImportTest, TheImportShowsItScaledOrGivesItsBox) {
   panel->Dir2->setPath(QDir::toNativeSeparators(folder));
   const auto found = panel->File2->findItems(QStringLiteral("grande.bmp"), Qt::MatchExactly);
   ASSERT_EQ(found.size(), 1);
-  QTest::mouseClick(panel->File2->viewport(), Qt::LeftButton, {}, panel->File2->visualItemRect(found[0]).center());
+  QTest::mouseClick(panel->File2->viewport(), Qt::LeftButton, {},
+                    panel->File2->visualItemRect(found[0]).center());
   QCoreApplication::processEvents();
 
   const bool scaled = qint64(c.width) * c.height < 50'000'000;

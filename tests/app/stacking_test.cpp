@@ -45,8 +45,8 @@ TEST_F(StackingTest, NoLabelOrImageCoversAWindowedControl) {
     auto* control = panel->findChild<QWidget*>(QLatin1String(name));
     ASSERT_NE(control, nullptr) << name;
     QWidget* hit = panel->childAt(control->geometry().center());
-    EXPECT_TRUE(hit == control || control->isAncestorOf(hit)) << name << " covered by "
-                                                              << (hit ? hit->objectName().toStdString() : "");
+    EXPECT_TRUE(hit == control || control->isAncestorOf(hit))
+        << name << " covered by " << (hit ? hit->objectName().toStdString() : "");
   }
   // The background picture lies under everything.
   EXPECT_EQ(qobject_cast<QWidget*>(frame->children().first()), view->ImageFundo);

@@ -47,7 +47,8 @@ QByteArray bookBytes() {
   TempBook book;
   book.exec(
       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
-      "INSERT INTO Geral (NPag, Capitulo, Pagina) SELECT i, 'Capítulo ' || (i / 10), printf('%.200c', 'p') FROM n");
+      "INSERT INTO Geral (NPag, Capitulo, Pagina) SELECT i, 'Capítulo ' || (i / 10), printf('%.200c', 'p') "
+      "FROM n");
   return readAll(book.path());
 }
 
@@ -104,22 +105,33 @@ QByteArray withBytesReplaced(QByteArray bytes, int offset, const QByteArray& rep
 
 const BadFileCase kBadFiles[] = {
     {"empty_file", [] { return QByteArray(); }, err::kNotABook, "não é um livro"},
-    {"text_file", [] { return QByteArray("Era uma vez um livro.\nFim.\n"); }, err::kNotABook, "não é um livro"},
+    {"text_file", [] { return QByteArray("Era uma vez um livro.\nFim.\n"); }, err::kNotABook,
+     "não é um livro"},
     {"binary_bytes", [] { return QByteArray(4096, '\xA5'); }, err::kNotABook, "não é um livro"},
     {"signature_only", [] { return QByteArray("SQLite format 3\0", 16); }, err::kNotABook, "danificado"},
-    {"truncated_book_half", [] { const QByteArray b = bookBytes(); return b.left(b.size() / 2); }, err::kNotABook, "danificado"},
-    {"truncated_book_odd_size", [] { const QByteArray b = bookBytes(); return b.left(b.size() - 100); },
+    {"truncated_book_half",
+     [] {
+       const QByteArray b = bookBytes();
+       return b.left(b.size() / 2);
+     },
+     err::kNotABook, "danificado"},
+    {"truncated_book_odd_size",
+     [] {
+       const QByteArray b = bookBytes();
+       return b.left(b.size() - 100);
+     },
      err::kNotABook, "danificado"},
     {"book_with_a_page_overwritten",
-     [] { return withBytesReplaced(bookBytes(), 4096 * 3, QByteArray(4096, '\x7f')); }, err::kNotABook, "danificado"},
+     [] { return withBytesReplaced(bookBytes(), 4096 * 3, QByteArray(4096, '\x7f')); }, err::kNotABook,
+     "danificado"},
     {"other_sqlite_database",
      [] {
        QTemporaryDir dir;
        const QString path = dir.path() + "/other.db";
        sqlite3* db = nullptr;
        sqlite3_open(QFile::encodeName(path).constData(), &db);
-       sqlite3_exec(db, "CREATE TABLE clientes(nome TEXT); INSERT INTO clientes VALUES('Ana');", nullptr, nullptr,
-                    nullptr);
+       sqlite3_exec(db, "CREATE TABLE clientes(nome TEXT); INSERT INTO clientes VALUES('Ana');", nullptr,
+                    nullptr, nullptr);
        sqlite3_close(db);
        return readAll(path);
      },
@@ -324,9 +336,10 @@ TEST(BookFile, CreateBookMakesTheTablesAndIndexesAndRefusesAnExistingFile) {
   {
     auto db = Database::open(path);
     sqlite3_stmt* s = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db->handle(),
-                                 "SELECT type, name FROM sqlite_master WHERE name NOT LIKE 'sqlite_%' ORDER BY type, name",
-                                 -1, &s, nullptr),
+    ASSERT_EQ(sqlite3_prepare_v2(
+                  db->handle(),
+                  "SELECT type, name FROM sqlite_master WHERE name NOT LIKE 'sqlite_%' ORDER BY type, name",
+                  -1, &s, nullptr),
               SQLITE_OK);
     QStringList names;
     while (sqlite3_step(s) == SQLITE_ROW)

@@ -75,7 +75,8 @@ const DamageCase kDamageCases[] = {
     {"empty_file", [](QByteArray& f, int, const Pages&) { f.clear(); }},
     {"header_page_only", [](QByteArray& f, int, const Pages&) { f.truncate(2048); }},
     {"cut_inside_a_page", [](QByteArray& f, int, const Pages&) { f.chop(1000); }},
-    {"cut_at_half", [](QByteArray& f, int v, const Pages&) { f.truncate(f.size() / 2 / pageSize(v) * pageSize(v)); }},
+    {"cut_at_half",
+     [](QByteArray& f, int v, const Pages&) { f.truncate(f.size() / 2 / pageSize(v) * pageSize(v)); }},
     {"cut_after_catalog", [](QByteArray& f, int v, const Pages&) { f.truncate(5 * pageSize(v)); }},
     {"cut_before_long_values",
      [](QByteArray& f, int v, const Pages& p) { f.truncate(qint64(p.longValues.first()) * pageSize(v)); }},
@@ -103,23 +104,36 @@ const DamageCase kDamageCases[] = {
        const qint64 start = qint64(p.geralData.first()) * pageSize(v);
        for (int i = 16; i < pageSize(v); ++i) f[start + i] = char(random.generate());
      }},
-    {"definition_length_huge", [](QByteArray& f, int v, const Pages& p) { put32(f, geralDefinition(p, v, 8, 8), 0x7FFFFFF0); }},
+    {"definition_length_huge",
+     [](QByteArray& f, int v, const Pages& p) { put32(f, geralDefinition(p, v, 8, 8), 0x7FFFFFF0); }},
     {"definition_next_page_loops",
-     [](QByteArray& f, int v, const Pages& p) { put32(f, geralDefinition(p, v, 4, 4), quint32(p.definitions[1])); }},
+     [](QByteArray& f, int v, const Pages& p) {
+       put32(f, geralDefinition(p, v, 4, 4), quint32(p.definitions[1]));
+     }},
     {"definition_next_page_past_end",
      [](QByteArray& f, int v, const Pages& p) { put32(f, geralDefinition(p, v, 4, 4), 0x00FFFFFF); }},
-    {"column_count_flipped", [](QByteArray& f, int v, const Pages& p) { flip(f, geralDefinition(p, v, 45, 25)); }},
-    {"variable_count_flipped", [](QByteArray& f, int v, const Pages& p) { flip(f, geralDefinition(p, v, 43, 23)); }},
-    {"index_count_flipped", [](QByteArray& f, int v, const Pages& p) { flip(f, geralDefinition(p, v, 51, 31)); }},
-    {"used_map_row_flipped", [](QByteArray& f, int v, const Pages& p) { flip(f, geralDefinition(p, v, 55, 35)); }},
-    {"used_map_page_flipped", [](QByteArray& f, int v, const Pages& p) { flip(f, geralDefinition(p, v, 56, 36)); }},
-    {"free_map_row_flipped", [](QByteArray& f, int v, const Pages& p) { flip(f, geralDefinition(p, v, 59, 39)); }},
-    {"first_column_type_flipped", [](QByteArray& f, int v, const Pages& p) { flip(f, geralDefinition(p, v, 63, 43)); }},
+    {"column_count_flipped",
+     [](QByteArray& f, int v, const Pages& p) { flip(f, geralDefinition(p, v, 45, 25)); }},
+    {"variable_count_flipped",
+     [](QByteArray& f, int v, const Pages& p) { flip(f, geralDefinition(p, v, 43, 23)); }},
+    {"index_count_flipped",
+     [](QByteArray& f, int v, const Pages& p) { flip(f, geralDefinition(p, v, 51, 31)); }},
+    {"used_map_row_flipped",
+     [](QByteArray& f, int v, const Pages& p) { flip(f, geralDefinition(p, v, 55, 35)); }},
+    {"used_map_page_flipped",
+     [](QByteArray& f, int v, const Pages& p) { flip(f, geralDefinition(p, v, 56, 36)); }},
+    {"free_map_row_flipped",
+     [](QByteArray& f, int v, const Pages& p) { flip(f, geralDefinition(p, v, 59, 39)); }},
+    {"first_column_type_flipped",
+     [](QByteArray& f, int v, const Pages& p) { flip(f, geralDefinition(p, v, 63, 43)); }},
     {"column_becomes_memo",
      [](QByteArray& f, int v, const Pages& p) { f[geralDefinition(p, v, 63, 43)] = 0x0C; }},
-    {"column_number_flipped", [](QByteArray& f, int v, const Pages& p) { flip(f, geralDefinition(p, v, 68, 44)); }},
-    {"fixed_offset_flipped", [](QByteArray& f, int v, const Pages& p) { flip(f, geralDefinition(p, v, 85, 58)); }},
-    {"fixed_flag_cleared", [](QByteArray& f, int v, const Pages& p) { flip(f, geralDefinition(p, v, 78, 56), 0x01); }},
+    {"column_number_flipped",
+     [](QByteArray& f, int v, const Pages& p) { flip(f, geralDefinition(p, v, 68, 44)); }},
+    {"fixed_offset_flipped",
+     [](QByteArray& f, int v, const Pages& p) { flip(f, geralDefinition(p, v, 85, 58)); }},
+    {"fixed_flag_cleared",
+     [](QByteArray& f, int v, const Pages& p) { flip(f, geralDefinition(p, v, 78, 56), 0x01); }},
     {"row_offsets_flipped",
      [](QByteArray& f, int v, const Pages& p) {
        const qint64 start = qint64(p.geralData.first()) * pageSize(v);
@@ -177,7 +191,8 @@ TEST_P(JetDamage, EndsInAnErrorOrPartialData) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, JetDamage, ::testing::Combine(::testing::ValuesIn(kDamageCases), ::testing::Values(3, 4)),
+INSTANTIATE_TEST_SUITE_P(Cases, JetDamage,
+                         ::testing::Combine(::testing::ValuesIn(kDamageCases), ::testing::Values(3, 4)),
                          [](const auto& info) {
                            return std::string(std::get<0>(info.param).name) + "_Jet" +
                                   std::to_string(std::get<1>(info.param));
@@ -213,10 +228,10 @@ TEST(JetDamage, HeaderDamageIsNotABook) {
 QList<JetTable> smallBook() {
   QList<JetTable> tables = {{"Geral",
                              jetPageColumns(50),
-                             {{1, "Um", "Ação", QDate(2001, 1, 2), QVariant(), "1$00", "nota", QByteArray(300, 'x'),
-                               QString(3000, QChar(0xE7)), "S"},
-                              {2, "Dois", QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
-                               "{\\rtf1 b}", QVariant()}}}};
+                             {{1, "Um", "Ação", QDate(2001, 1, 2), QVariant(), "1$00", "nota",
+                               QByteArray(300, 'x'), QString(3000, QChar(0xE7)), "S"},
+                              {2, "Dois", QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
+                               QVariant(), "{\\rtf1 b}", QVariant()}}}};
   tables << JetTable{"Ficha", jetBookTables()[1].columns, {{"Título", "Autor", QVariant(), QVariant(), "©"}}};
   tables << JetTable{"Resumo", {{"Sumario", JetType::Memo}}, {{"Resumo."}}};
   tables << JetTable{"Prefacio", {{"Epilogo", JetType::Memo}}, {{"Fim."}}};
@@ -254,7 +269,9 @@ const SweepCase kSweepCases[] = {
        const qint64 start = 4LL * pageSize(v);
        const int header = v == 4 ? 14 : 10;
        const int rows = quint8(f[start + header - 2]);
-       const int last = (quint8(f[start + header + 2 * (rows - 1)]) | quint8(f[start + header + 2 * rows - 1]) << 8) & 0x1FFF;
+       const int last =
+           (quint8(f[start + header + 2 * (rows - 1)]) | quint8(f[start + header + 2 * rows - 1]) << 8) &
+           0x1FFF;
        return std::pair<qint64, qint64>(start + last, start + pageSize(v));
      }},
     {"geral_rows",
@@ -262,7 +279,9 @@ const SweepCase kSweepCases[] = {
        const qint64 start = qint64(p.geralData.first()) * pageSize(v);
        const int header = v == 4 ? 14 : 10;
        const int rows = quint8(f[start + header - 2]);
-       const int last = (quint8(f[start + header + 2 * (rows - 1)]) | quint8(f[start + header + 2 * rows - 1]) << 8) & 0x1FFF;
+       const int last =
+           (quint8(f[start + header + 2 * (rows - 1)]) | quint8(f[start + header + 2 * rows - 1]) << 8) &
+           0x1FFF;
        return std::pair<qint64, qint64>(start + last, start + pageSize(v));
      }},
     {"long_value_headers",
@@ -307,7 +326,8 @@ TEST_P(JetSweep, EveryByteChanged) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Structures, JetSweep, ::testing::Combine(::testing::ValuesIn(kSweepCases), ::testing::Values(3, 4)),
+INSTANTIATE_TEST_SUITE_P(Structures, JetSweep,
+                         ::testing::Combine(::testing::ValuesIn(kSweepCases), ::testing::Values(3, 4)),
                          [](const auto& info) {
                            return std::string(std::get<0>(info.param).name) + "_Jet" +
                                   std::to_string(std::get<1>(info.param));

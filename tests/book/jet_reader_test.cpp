@@ -104,7 +104,10 @@ TEST_P(JetBook, ReadsAMemoLargerThanTheBindBuffer) {
   const QByteArray picture = oleWrapBitmap(bitmapBytes(40, 40));
   writeJetFile(m_path, GetParam(),
                {{"Textos",
-                 {{"Numero", JetType::Long}, {"Foto", JetType::Ole}, {"Corpo", JetType::Memo}, {"Mais", JetType::Memo}},
+                 {{"Numero", JetType::Long},
+                  {"Foto", JetType::Ole},
+                  {"Corpo", JetType::Memo},
+                  {"Mais", JetType::Memo}},
                  {{7, picture, big, other}, {8, QVariant(), QVariant(), big}}}});
   const book::jet::JetFile file(m_path);
   QList<QVariantList> rows;
@@ -149,7 +152,9 @@ TEST_P(JetBook, OpensReadOnlyThroughTheBookLayer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, JetBook, ::testing::Values(3, 4),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Jet" + std::to_string(info.param); });
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "Jet" + std::to_string(info.param);
+                         });
 
 struct MissingCase {
   const char* name;
@@ -184,14 +189,24 @@ TEST_P(JetBookMissing, ReportsWhatIsMissing) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, JetBookMissing,
     ::testing::Values(
-        MissingCase{"no_prefacio", [](QList<JetTable>& t) { t.removeLast(); }, book::err::kNoSuchTable, {"Prefacio"}},
-        MissingCase{"no_geral", [](QList<JetTable>& t) { t.removeFirst(); }, book::err::kNoSuchTable, {"Geral"}},
-        MissingCase{"no_marca", [](QList<JetTable>& t) { removeJetColumn(t[0], "Marca"); }, book::err::kNoSuchField,
+        MissingCase{
+            "no_prefacio", [](QList<JetTable>& t) { t.removeLast(); }, book::err::kNoSuchTable, {"Prefacio"}},
+        MissingCase{
+            "no_geral", [](QList<JetTable>& t) { t.removeFirst(); }, book::err::kNoSuchTable, {"Geral"}},
+        MissingCase{"no_marca",
+                    [](QList<JetTable>& t) { removeJetColumn(t[0], "Marca"); },
+                    book::err::kNoSuchField,
                     {"Marca", "Geral"}},
-        MissingCase{"no_epilogo", [](QList<JetTable>& t) { removeJetColumn(t[3], "Epilogo"); },
-                    book::err::kNoSuchField, {"Epilogo", "Prefacio"}},
-        MissingCase{"no_book_tables", [](QList<JetTable>& t) { t = {{"Outra", {{"X", JetType::Long}}, {{1}}}}; },
-                    book::err::kNotABook, {"não é um livro"}}),
+        MissingCase{"no_epilogo",
+                    [](QList<JetTable>& t) { removeJetColumn(t[3], "Epilogo"); },
+                    book::err::kNoSuchField,
+                    {"Epilogo", "Prefacio"}},
+        MissingCase{"no_book_tables",
+                    [](QList<JetTable>& t) {
+                      t = {{"Outra", {{"X", JetType::Long}}, {{1}}}};
+                    },
+                    book::err::kNotABook,
+                    {"não é um livro"}}),
     [](const ::testing::TestParamInfo<MissingCase>& info) { return std::string(info.param.name); });
 
 TEST(JetBookNames, MatchesTablesAndFieldsWithoutRegardToCase) {

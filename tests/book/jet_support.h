@@ -22,8 +22,8 @@ namespace jet_support {
 // binary as upper-case hex, "NULL" for no value (and for empty text).
 inline QList<QStringList> mdbExport(const QString& path, const QString& table, QString* errors = nullptr) {
   QProcess p;
-  p.start(QStringLiteral("mdb-export"), {"-H", "-Q", "-d", "\t", "-0", "NULL", "-b", "hex", "-T",
-                                         "%Y-%m-%d %H:%M:%S", path, table});
+  p.start(QStringLiteral("mdb-export"),
+          {"-H", "-Q", "-d", "\t", "-0", "NULL", "-b", "hex", "-T", "%Y-%m-%d %H:%M:%S", path, table});
   if (!p.waitForFinished(-1) || p.exitCode() != 0) {
     ADD_FAILURE() << "mdb-export failed on " << table.toStdString() << ": "
                   << p.readAllStandardError().toStdString();
@@ -46,8 +46,9 @@ inline QString exportedText(const QVariant& value, testing_support::JetType type
     case JetType::Binary:
       return QString::fromLatin1(value.toByteArray().toHex().toUpper());
     case JetType::DateTime: {
-      const QDateTime dt = value.typeId() == QMetaType::QDate ? QDateTime(value.toDate(), QTime(0, 0), Qt::UTC)
-                                                              : value.toDateTime();
+      const QDateTime dt = value.typeId() == QMetaType::QDate
+                               ? QDateTime(value.toDate(), QTime(0, 0), Qt::UTC)
+                               : value.toDateTime();
       return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     }
     case JetType::Boolean:
@@ -88,7 +89,8 @@ class MemoryBook {
   QList<QVariantList> rows(const QString& table) const {
     QStringList names;
     for (const book::FieldDef& f : book::fieldsOf(table)) names << f.name;
-    const QByteArray sql = QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(names.join(','), table).toUtf8();
+    const QByteArray sql =
+        QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(names.join(','), table).toUtf8();
     sqlite3_stmt* s = nullptr;
     QList<QVariantList> out;
     if (sqlite3_prepare_v2(m_db, sql.constData(), -1, &s, nullptr) != SQLITE_OK) {
@@ -99,11 +101,18 @@ class MemoryBook {
       QVariantList row;
       for (int i = 0; i < names.size(); ++i) {
         switch (sqlite3_column_type(s, i)) {
-          case SQLITE_NULL: row << QVariant(); break;
-          case SQLITE_INTEGER: row << QVariant(qlonglong(sqlite3_column_int64(s, i))); break;
-          case SQLITE_FLOAT: row << QVariant(sqlite3_column_double(s, i)); break;
+          case SQLITE_NULL:
+            row << QVariant();
+            break;
+          case SQLITE_INTEGER:
+            row << QVariant(qlonglong(sqlite3_column_int64(s, i)));
+            break;
+          case SQLITE_FLOAT:
+            row << QVariant(sqlite3_column_double(s, i));
+            break;
           case SQLITE_BLOB:
-            row << QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(s, i)), sqlite3_column_bytes(s, i)));
+            row << QVariant(
+                QByteArray(static_cast<const char*>(sqlite3_column_blob(s, i)), sqlite3_column_bytes(s, i)));
             break;
           default:
             row << QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, i)),

@@ -75,9 +75,12 @@ TEST_F(EditTest, CancelUpdateDropsTheBuffer) {
 }
 
 TEST_F(EditTest, WritingWithoutEditIsRefused) {
-  expectError(err::kUpdateWithoutEdit, [&] { m_rs->setField("Capitulo", QString("x")); }, "setField");
-  expectError(err::kUpdateWithoutEdit, [&] { m_rs->update(); }, "update");
-  expectError(err::kNoSuchField, [&] { m_rs->setField("Nada", QString("x")); }, "unknown field");
+  expectError(
+      err::kUpdateWithoutEdit, [&] { m_rs->setField("Capitulo", QString("x")); }, "setField");
+  expectError(
+      err::kUpdateWithoutEdit, [&] { m_rs->update(); }, "update");
+  expectError(
+      err::kNoSuchField, [&] { m_rs->setField("Nada", QString("x")); }, "unknown field");
 }
 
 TEST_F(EditTest, RepeatedPageNumberIsRefusedAndTheStoredRowStays) {
@@ -85,7 +88,8 @@ TEST_F(EditTest, RepeatedPageNumberIsRefusedAndTheStoredRowStays) {
   m_rs->edit();
   m_rs->setField("NPag", 1);
   m_rs->setField("Capitulo", QString("Mudado"));
-  const QString message = expectError(err::kDuplicateKey, [&] { m_rs->update(); }, "update");
+  const QString message = expectError(
+      err::kDuplicateKey, [&] { m_rs->update(); }, "update");
   EXPECT_EQ(message, "Não foi possível efectuar as alterações: criariam valores duplicados no índice 'Num'.");
   EXPECT_EQ(m_book.valueById("Geral", m_ids[2], "NPag").toLongLong(), 3);
   EXPECT_EQ(m_book.valueById("Geral", m_ids[2], "Capitulo").toString(), "Três");
@@ -99,7 +103,8 @@ TEST_F(EditTest, RepeatedPageNumberIsRefusedAndTheStoredRowStays) {
 
   m_rs->addNew();
   m_rs->setField("NPag", 2);
-  expectError(err::kDuplicateKey, [&] { m_rs->update(); }, "addNew");
+  expectError(
+      err::kDuplicateKey, [&] { m_rs->update(); }, "addNew");
   EXPECT_EQ(m_book.rowCount("Geral"), 3);
   EXPECT_EQ(m_rs->editMode(), Recordset::EditMode::AddNew);
 }
@@ -147,12 +152,9 @@ struct DeleteCase {
 void PrintTo(const DeleteCase& c, std::ostream* os) { *os << c.name; }
 
 const DeleteCase kDeleteCases[] = {
-    {"stored_next", "", 2, true, 3},
-    {"stored_previous", "", 2, false, 1},
-    {"stored_last_then_next", "", 3, true, 0},
-    {"stored_first_then_previous", "", 1, false, 0},
-    {"num_next", "Num", 1, true, 2},
-    {"cap_next", "CAP", 2, true, 3},      // CAP order: Dois, Três, Um
+    {"stored_next", "", 2, true, 3},           {"stored_previous", "", 2, false, 1},
+    {"stored_last_then_next", "", 3, true, 0}, {"stored_first_then_previous", "", 1, false, 0},
+    {"num_next", "Num", 1, true, 2},           {"cap_next", "CAP", 2, true, 3},  // CAP order: Dois, Três, Um
     {"cap_previous", "CAP", 3, false, 2},
 };
 
@@ -169,7 +171,8 @@ TEST_P(DeleteTest, StepsGoOnFromTheDeletedRowsPlace) {
   EXPECT_THROW(m_rs->field("NPag"), book::Error);
   EXPECT_EQ(m_rs->recordCount(), 2);
   EXPECT_EQ(m_book.rowCount("Geral"), 2);
-  expectError(err::kNoCurrentRecord, [&] { m_rs->setBookmark(gone); }, "bookmark of a deleted row");
+  expectError(
+      err::kNoCurrentRecord, [&] { m_rs->setBookmark(gone); }, "bookmark of a deleted row");
 
   if (c.forward) {
     m_rs->moveNext();
@@ -193,7 +196,8 @@ TEST_F(EditTest, DeletingEveryRowLeavesAnEmptyTable) {
     m_rs->moveFirst();
     m_rs->deleteCurrent();
   }
-  expectError(err::kNoCurrentRecord, [&] { m_rs->moveFirst(); }, "moveFirst");
+  expectError(
+      err::kNoCurrentRecord, [&] { m_rs->moveFirst(); }, "moveFirst");
   EXPECT_TRUE(m_rs->eof());
   EXPECT_TRUE(m_rs->bof());
 }
@@ -225,7 +229,8 @@ const ConversionCase kConversionCases[] = {
     {"date_day_first", "DataEntrada", QString("12-03-2024"), QString("2024-03-12")},
     {"date_with_time", "DataModifica", QString("12/03/24 10:20"), QString("2024-03-12 10:20:00")},
     {"date_value", "DataEntrada", QDate(2024, 1, 2), QString("2024-01-02")},
-    {"date_time_value", "DataModifica", QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)), QString("2024-01-02 03:04:05")},
+    {"date_time_value", "DataModifica", QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)),
+     QString("2024-01-02 03:04:05")},
     {"date_empty_text_is_null", "DataEntrada", QString(""), QVariant()},
     {"date_blanks", "DataEntrada", QString("   "), QVariant(), err::kConversion},
     {"date_impossible", "DataEntrada", QString("31-02-2024"), QVariant(), err::kConversion},
@@ -250,7 +255,8 @@ TEST_P(ConversionTest, StoresOrRefusesTheValue) {
   m_rs->edit();
   if (c.error) {
     const QVariant before = c.error == err::kNoSuchField ? QVariant() : m_rs->field(c.field);
-    const QString message = expectError(c.error, [&] { m_rs->setField(c.field, c.input); }, c.name);
+    const QString message = expectError(
+        c.error, [&] { m_rs->setField(c.field, c.input); }, c.name);
     if (c.error == err::kConversion) {
       EXPECT_EQ(message, "Erro de conversão do tipo de dados.");
     }
@@ -348,17 +354,41 @@ const ObserverCase kObserverCases[] = {
     {"movePrevious", [](Recordset& rs) { rs.movePrevious(); }, kMove},
     {"moveFirst", [](Recordset& rs) { rs.moveFirst(); }, kMove},
     {"moveLast", [](Recordset& rs) { rs.moveLast(); }, kMove},
-    {"seek_found", [](Recordset& rs) { rs.setIndex("Num"); rs.seek("=", 1); }, kMove},
-    {"seek_not_found", [](Recordset& rs) { rs.setIndex("Num"); rs.seek("=", 77); }, kMove},
+    {"seek_found",
+     [](Recordset& rs) {
+       rs.setIndex("Num");
+       rs.seek("=", 1);
+     },
+     kMove},
+    {"seek_not_found",
+     [](Recordset& rs) {
+       rs.setIndex("Num");
+       rs.seek("=", 77);
+     },
+     kMove},
     {"seek_bad_key_moves_nothing",
-     [](Recordset& rs) { rs.setIndex("Num"); EXPECT_THROW(rs.seek("=", QString("x")), book::Error); }, {}},
+     [](Recordset& rs) {
+       rs.setIndex("Num");
+       EXPECT_THROW(rs.seek("=", QString("x")), book::Error);
+     },
+     {}},
     {"setBookmark", [](Recordset& rs) { rs.setBookmark(rs.bookmark()); }, kMove},
     {"requery", [](Recordset& rs) { rs.requery(); }, kMove},
     {"addNew", [](Recordset& rs) { rs.addNew(); }, kMove},
     {"edit_setField_update",
-     [](Recordset& rs) { rs.edit(); rs.setField("ValorObra", QString("v")); rs.update(); }, {}},
+     [](Recordset& rs) {
+       rs.edit();
+       rs.setField("ValorObra", QString("v"));
+       rs.update();
+     },
+     {}},
     {"addNew_update_reports_only_the_add",
-     [](Recordset& rs) { rs.addNew(); rs.setField("NPag", 50); rs.update(); }, kMove},
+     [](Recordset& rs) {
+       rs.addNew();
+       rs.setField("NPag", 50);
+       rs.update();
+     },
+     kMove},
     {"delete", [](Recordset& rs) { rs.deleteCurrent(); }, {"after"}},
 };
 
@@ -388,7 +418,8 @@ TEST_F(EditTest, ARefusingObserverAbandonsTheMove) {
     Recorder recorder;
     recorder.refuse = true;
     m_rs->setObserver(&recorder);
-    const QString message = expectError(err::kConversion, [&] { c.op(*m_rs); }, c.name);
+    const QString message = expectError(
+        err::kConversion, [&] { c.op(*m_rs); }, c.name);
     EXPECT_EQ(message, "write-back failed") << c.name;
     EXPECT_EQ(recorder.calls, Calls{"before"}) << c.name;
     m_rs->setObserver(nullptr);
@@ -436,7 +467,8 @@ TEST_F(EditTest, FullDiskIsReportedAndLosesNothing) {
   sqlite3_exec(m_db->handle(), "PRAGMA max_page_count = 1", nullptr, nullptr, nullptr);
   m_rs->edit();
   m_rs->setField("Imagem", QByteArray(200000, 'x'));
-  expectError(err::kDiskIo, [&] { m_rs->update(); }, "full disk");
+  expectError(
+      err::kDiskIo, [&] { m_rs->update(); }, "full disk");
   EXPECT_EQ(m_rs->editMode(), Recordset::EditMode::Edit);
   EXPECT_TRUE(m_book.valueById("Geral", m_ids[0], "Imagem").isNull());
   EXPECT_EQ(m_book.valueById("Geral", m_ids[0], "Capitulo").toString(), "Um");

@@ -25,10 +25,12 @@ using book::Recordset;
 //   SubCAP:   2 (none), 1, 5 (a / A), 3 (b), 4 (c)
 //   Ponteiro: 1, 4 (none), 2 (N), 3, 5 (S)
 void addStandardPages(TempBook& book) {
-  book.addPage({.NPag = 3, .Capitulo = QString("Capítulo um"), .SubCapitulo = QString("b"), .Marca = QString("S")});
+  book.addPage(
+      {.NPag = 3, .Capitulo = QString("Capítulo um"), .SubCapitulo = QString("b"), .Marca = QString("S")});
   book.addPage({.NPag = 1, .SubCapitulo = QString("a")});
   book.addPage({.NPag = 2, .Capitulo = QString("CAPÍTULO UM"), .Marca = QString("N")});
-  book.addPage({.NPag = 5, .Capitulo = QString("Abertura"), .SubCapitulo = QString("A"), .Marca = QString("S")});
+  book.addPage(
+      {.NPag = 5, .Capitulo = QString("Abertura"), .SubCapitulo = QString("A"), .Marca = QString("S")});
   book.addPage({.NPag = 4, .SubCapitulo = QString("c")});
 }
 
@@ -404,8 +406,8 @@ TEST_F(PageOrderTest, MovesAndSeeksProbeAnIndex) {
   for (const QString& sql : executed) {
     if (!sql.startsWith("SELECT")) continue;
     sqlite3_stmt* plan = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(m_db->handle(), ("EXPLAIN QUERY PLAN " + sql).toUtf8().constData(), -1, &plan,
-                                 nullptr),
+    ASSERT_EQ(sqlite3_prepare_v2(m_db->handle(), ("EXPLAIN QUERY PLAN " + sql).toUtf8().constData(), -1,
+                                 &plan, nullptr),
               SQLITE_OK)
         << sql.toStdString();
     for (int i = 1; i <= sqlite3_bind_parameter_count(plan); ++i) sqlite3_bind_int(plan, i, 1);

@@ -11,6 +11,7 @@
 #include "app/program.h"
 #include "editor/editor.h"
 #include "editor/import_panel.h"
+#include "editor_host.h"
 #include "reader/ebview.h"
 #include "runtime/controls.h"
 #include "runtime/data_control.h"
@@ -18,7 +19,6 @@
 #include "runtime/rich_text_box.h"
 #include "runtime/rtf.h"
 #include "runtime/shell.h"
-#include "editor_host.h"
 
 namespace {
 
@@ -136,7 +136,8 @@ TEST_F(CompositionTest, EveryEditorCommandTakesTheClickAtItsOwnPlace) {
   EXPECT_FALSE(ed->cmdUpdate->isEnabled());  // saved
   clickAtPlaceOf(ed->cmdAdd);
   EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.prompts().join(" | ").toStdString();
-  for (runtime::Command3D* c : {ed->cmdAdd, ed->cmdNova, ed->cmdUpdate, ed->Contador, ed->cmdDelete, ed->cmdRefresh}) {
+  for (runtime::Command3D* c :
+       {ed->cmdAdd, ed->cmdNova, ed->cmdUpdate, ed->Contador, ed->cmdDelete, ed->cmdRefresh}) {
     ASSERT_TRUE(c->isVisible()) << c->objectName().toStdString();
     EXPECT_EQ(takerOfClickOn(c), c) << c->objectName().toStdString() << " lies under "
                                     << takerOfClickOn(c)->objectName().toStdString();

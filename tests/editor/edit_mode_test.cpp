@@ -1,12 +1,12 @@
 #include <QKeySequence>
 #include <QShortcut>
 
-#include "editor_host.h"
-#include "book/error.h"
-#include "runtime/error_trap.h"
-#include "runtime/units.h"
 #include <QFile>
+#include "book/error.h"
+#include "editor_host.h"
+#include "runtime/error_trap.h"
 #include "runtime/file_lists.h"
+#include "runtime/units.h"
 
 using namespace editor_test;
 
@@ -33,23 +33,58 @@ void PrintTo(const StateCase& c, std::ostream* os) { *os << c.name; }
 const StateCase kStateCases[] = {
     {"Loaded", {}, 0, true, State::AsLoaded, false, 0},
     {"Edit", {Step::Add}, kAdd | kUpdate | kRefresh | kContador | kDelete, true, State::Editing, true, 0},
-    {"EditSave", {Step::Add, Step::Update}, kAdd | kNova | kUpdate | kRefresh | kContador | kDelete, false,
-     State::Reading, false, 0},
-    {"EditSaveRefused", {Step::Add, Step::ClearNumber, Step::Update}, kAdd | kUpdate | kRefresh | kContador | kDelete,
-     true, State::Editing, true, 1},
+    {"EditSave",
+     {Step::Add, Step::Update},
+     kAdd | kNova | kUpdate | kRefresh | kContador | kDelete,
+     false,
+     State::Reading,
+     false,
+     0},
+    {"EditSaveRefused",
+     {Step::Add, Step::ClearNumber, Step::Update},
+     kAdd | kUpdate | kRefresh | kContador | kDelete,
+     true,
+     State::Editing,
+     true,
+     1},
     {"EditFinish", {Step::Add, Step::Refresh}, kAdd | kNova, true, State::Reading, false, 0},
     {"EditDeleteYes", {Step::Add, Step::DeleteYes}, kAdd | kRefresh, true, State::Reading, false, 1},
-    {"EditDeleteNo", {Step::Add, Step::DeleteNo}, kAdd | kUpdate | kRefresh | kContador | kDelete, true,
-     State::Editing, true, 1},
+    {"EditDeleteNo",
+     {Step::Add, Step::DeleteNo},
+     kAdd | kUpdate | kRefresh | kContador | kDelete,
+     true,
+     State::Editing,
+     true,
+     1},
     {"EditFinishNewPage", {Step::Add, Step::Refresh, Step::Nova}, kAdd, true, State::Reading, false, 0},
-    {"EditCount", {Step::Add, Step::Contador}, kAdd | kUpdate | kRefresh | kContador | kDelete, true, State::Editing,
-     true, 0},
-    {"EditClosePanel", {Step::Add, Step::ClosePanel}, kAdd | kUpdate | kRefresh | kContador | kDelete, true,
-     State::Editing, false, 0},
-    {"EditSaveEditAgain", {Step::Add, Step::Update, Step::Add},
-     kAdd | kNova | kUpdate | kRefresh | kContador | kDelete, true, State::Editing, true, 0},
-    {"EditSaveNewPage", {Step::Add, Step::Update, Step::Nova}, kAdd | kUpdate | kRefresh | kContador | kDelete, false,
-     State::Reading, false, 0},
+    {"EditCount",
+     {Step::Add, Step::Contador},
+     kAdd | kUpdate | kRefresh | kContador | kDelete,
+     true,
+     State::Editing,
+     true,
+     0},
+    {"EditClosePanel",
+     {Step::Add, Step::ClosePanel},
+     kAdd | kUpdate | kRefresh | kContador | kDelete,
+     true,
+     State::Editing,
+     false,
+     0},
+    {"EditSaveEditAgain",
+     {Step::Add, Step::Update, Step::Add},
+     kAdd | kNova | kUpdate | kRefresh | kContador | kDelete,
+     true,
+     State::Editing,
+     true,
+     0},
+    {"EditSaveNewPage",
+     {Step::Add, Step::Update, Step::Nova},
+     kAdd | kUpdate | kRefresh | kContador | kDelete,
+     false,
+     State::Reading,
+     false,
+     0},
 };
 
 class StateTableTest : public EditorTest, public ::testing::WithParamInterface<StateCase> {};
@@ -95,8 +130,8 @@ TEST_P(StateTableTest, CommandsAndLocksFollowTheTable) {
   }
   EXPECT_EQ(dialogs.shown().size(), c.boxes) << dialogs.prompts().join(" | ").toStdString();
 
-  const std::pair<QWidget*, unsigned> commands[] = {{ed->cmdAdd, kAdd},         {ed->cmdNova, kNova},
-                                                    {ed->cmdUpdate, kUpdate},   {ed->cmdRefresh, kRefresh},
+  const std::pair<QWidget*, unsigned> commands[] = {{ed->cmdAdd, kAdd},        {ed->cmdNova, kNova},
+                                                    {ed->cmdUpdate, kUpdate},  {ed->cmdRefresh, kRefresh},
                                                     {ed->Contador, kContador}, {ed->cmdDelete, kDelete}};
   for (auto [command, bit] : commands) {
     EXPECT_EQ(command->isVisible(), (c.visible & bit) != 0) << command->objectName().toStdString();
@@ -110,8 +145,9 @@ TEST_P(StateTableTest, CommandsAndLocksFollowTheTable) {
   for (auto* box : boxes) EXPECT_EQ(box->isLocked(), !editing) << box->objectName().toStdString();
   EXPECT_EQ(view->TextObs->isLocked(), c.state == State::Reading);
   if (c.state != State::AsLoaded) EXPECT_EQ(view->RichTextBoxDocumento->isLocked(), !editing);
-  QWidget* shownWhileEditing[] = {ed->LabelNomeDoc, ed->LabelTipoDoc,   ed->LabelValorDoc,      ed->LabelData,
-                                  view->TextDataEntrada, ed->LabelDataEntrega, view->TextDataEntrega};
+  QWidget* shownWhileEditing[] = {ed->LabelNomeDoc,     ed->LabelTipoDoc,      ed->LabelValorDoc,
+                                  ed->LabelData,        view->TextDataEntrada, ed->LabelDataEntrega,
+                                  view->TextDataEntrega};
   for (auto* w : shownWhileEditing) EXPECT_EQ(w->isVisible(), editing) << w->objectName().toStdString();
   EXPECT_EQ(ed->importPanel()->SSPanelListaImagens->isVisible(), c.panelVisible);
 }
@@ -201,7 +237,8 @@ TEST_F(EditorTest, EditOnAnEmptyTableShowsOneBoxAndEntersNothing) {
   open();
   enterEditMode();
   ASSERT_EQ(dialogs.shown().size(), 1);
-  EXPECT_EQ(dialogs.shown()[0].prompt, QString("Deve primeiro criare uma nova página. activando o botão: [Nova página]."));
+  EXPECT_EQ(dialogs.shown()[0].prompt,
+            QString("Deve primeiro criare uma nova página. activando o botão: [Nova página]."));
   EXPECT_EQ(dialogs.shown()[0].buttons, 48);
   EXPECT_EQ(dialogs.shown()[0].title, QString("Arquivo vazio !"));
   EXPECT_FALSE(ed->cmdUpdate->isVisible());
@@ -346,7 +383,8 @@ class ContaPaginasGuardTest : public EditorTest, public ::testing::WithParamInte
 
 TEST_P(ContaPaginasGuardTest, WritesTheCountOnlyWhereItIsThePagesOwnNumber) {
   const GuardCase& c = GetParam();
-  for (int n : c.numbers) book.addPage({.NPag = n ? QVariant(n) : QVariant(), .Capitulo = QString("p%1").arg(n)});
+  for (int n : c.numbers)
+    book.addPage({.NPag = n ? QVariant(n) : QVariant(), .Capitulo = QString("p%1").arg(n)});
   open();
   ed->ContaPaginas();
   EXPECT_EQ(view->TotalPaginas, static_cast<qint16>(c.numbers.size()));

@@ -79,9 +79,21 @@ class HostView : public runtime::Form {
     DataGeral->bind(TextDataEntrega, "DataModifica");
     DataGeral->bind(TextObs, "NotasAutor");
 
-    editor::PageControls pc{this,         PainelEntrada, DataGeral,        TextNumDoc,      TextValorDoc,
-                            TextNomeDoc,  TextTipoDoc,   TextDataEntrada,  TextDataEntrega, TextObs,
-                            RichTextBoxDocumento, ImageFoto, LabelDispTotalDoc, &TotalPaginas, &NovaPagina};
+    editor::PageControls pc{this,
+                            PainelEntrada,
+                            DataGeral,
+                            TextNumDoc,
+                            TextValorDoc,
+                            TextNomeDoc,
+                            TextTipoDoc,
+                            TextDataEntrada,
+                            TextDataEntrega,
+                            TextObs,
+                            RichTextBoxDocumento,
+                            ImageFoto,
+                            LabelDispTotalDoc,
+                            &TotalPaginas,
+                            &NovaPagina};
     ed = new editor::Editor(pc);
   }
 
@@ -119,7 +131,9 @@ class EditorTest : public ::testing::Test {
   // Pages numbered 1..n with chapter "Capítulo k".
   void addPages(int n) {
     for (int k = 1; k <= n; ++k)
-      ids << book.addPage({.NPag = k, .Capitulo = QString("Capítulo %1").arg(k), .DataEntrada = QString("2020-01-0%1").arg(k % 9 + 1),
+      ids << book.addPage({.NPag = k,
+                           .Capitulo = QString("Capítulo %1").arg(k),
+                           .DataEntrada = QString("2020-01-0%1").arg(k % 9 + 1),
                            .DataModifica = QString("2021-02-03")});
   }
   HostView* open() {

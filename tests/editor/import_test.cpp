@@ -142,7 +142,7 @@ TEST_F(ImportTest, AFileThatCannotBeReadShowsWhyAndKeepsTheBody) {
   clickEntry(panel->File1, "b.txt");
   ASSERT_EQ(dialogs.shown().size(), 1);
   EXPECT_TRUE(dialogs.shown()[0].prompt.startsWith("Não foi possível ler o ficheiro " +
-                                                    runtime::joinPath(folder, "b.txt")));
+                                                   runtime::joinPath(folder, "b.txt")));
   EXPECT_EQ(dialogs.shown()[0].buttons, 48);
   EXPECT_EQ(dialogs.shown()[0].title, QString("Importação invalida!"));
   EXPECT_EQ(view->RichTextBoxDocumento->toPlainText().trimmed(), QString("Olá mundo rico"));

@@ -120,7 +120,8 @@ TEST_F(EditorTest, DeletingTheOnlyPageLeavesOneBlankPageNumberedOne) {
   EXPECT_EQ(dialogs.shown()[2].title, QString("Delecção invalida!"));
   ASSERT_EQ(book.rowCount("Geral"), 1);
   EXPECT_NE(book.ids("Geral")[0], ids[0]);
-  EXPECT_EQ(book.value("Geral", 0, "Capitulo"), QVariant(QString("Documento em branco criado ás:") + kStampTime));
+  EXPECT_EQ(book.value("Geral", 0, "Capitulo"),
+            QVariant(QString("Documento em branco criado ás:") + kStampTime));
   EXPECT_EQ(book.value("Geral", 0, "DataEntrada").toString().left(10), QString("2024-03-09"));
   EXPECT_EQ(book.value("Geral", 0, "DataModifica").toString().left(10), QString("2024-03-09"));
   EXPECT_EQ(view->TextNumDoc->Text(), QString("1"));

@@ -30,8 +30,10 @@ TEST_F(BookmarksTest, LabelsStandAtTheRightEdgeAsDrawn) {
     Qt::Alignment alignment;
   } rows[] = {
       {marks().LabelMarca, "LabelMarca", "Marca", runtime::twipsRect(11280, 6975, 630, 495), Qt::AlignRight},
-      {marks().LabelDesmarca, "LabelDesmarca", "Desmarca", runtime::twipsRect(11175, 7395, 795, 420), Qt::AlignRight},
-      {marks().LabelGOMarca, "LabelGOMarca", "Ir Para", runtime::twipsRect(11250, 7785, 660, 570), Qt::AlignHCenter},
+      {marks().LabelDesmarca, "LabelDesmarca", "Desmarca", runtime::twipsRect(11175, 7395, 795, 420),
+       Qt::AlignRight},
+      {marks().LabelGOMarca, "LabelGOMarca", "Ir Para", runtime::twipsRect(11250, 7785, 660, 570),
+       Qt::AlignHCenter},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -54,8 +56,10 @@ TEST_F(BookmarksTest, TheLowerLabelTakesAClickInAnOverlap) {
   openWith(sixPages());
   // 75 twips shared by "Marca" (to 7470) and "Desmarca" (from 7395); 30 by
   // "Desmarca" (to 7815) and "Ir Para" (from 7785).
-  const QPoint marcaDesmarca = view->PainelEntrada->mapTo(view, QPoint(runtime::px(11600), runtime::px(7440)));
-  const QPoint desmarcaIrPara = view->PainelEntrada->mapTo(view, QPoint(runtime::px(11600), runtime::px(7800)));
+  const QPoint marcaDesmarca =
+      view->PainelEntrada->mapTo(view, QPoint(runtime::px(11600), runtime::px(7440)));
+  const QPoint desmarcaIrPara =
+      view->PainelEntrada->mapTo(view, QPoint(runtime::px(11600), runtime::px(7800)));
   EXPECT_EQ(view->childAt(marcaDesmarca), marks().LabelDesmarca);
   EXPECT_EQ(view->childAt(desmarcaIrPara), marks().LabelGOMarca);
 
@@ -110,7 +114,8 @@ TEST_F(BookmarksTest, MarkStoresATypedNoteAndTheBookKeepsMarksAndUnmarks) {
   QTest::keyClicks(view->TextObs, QStringLiteral("lida ate a pagina tres"));
   click(marks().LabelMarca);
   EXPECT_TRUE(dialogs.shown().isEmpty());
-  EXPECT_EQ(book.valueById("Geral", ids[0], "NotasAutor"), QVariant(QStringLiteral("lida ate a pagina tres")));
+  EXPECT_EQ(book.valueById("Geral", ids[0], "NotasAutor"),
+            QVariant(QStringLiteral("lida ate a pagina tres")));
   EXPECT_EQ(book.valueById("Geral", ids[0], "Marca"), QVariant("S"));
   EXPECT_EQ(npag(), QString("3"));
   EXPECT_FALSE(view->DataGeral->hasPendingChange());
@@ -128,7 +133,8 @@ TEST_F(BookmarksTest, MarkStoresATypedNoteAndTheBookKeepsMarksAndUnmarks) {
   close();
   EXPECT_EQ(book.valueById("Geral", ids[0], "Marca"), QVariant("S"));
   EXPECT_EQ(book.valueById("Geral", ids[1], "Marca"), QVariant("N"));
-  EXPECT_EQ(book.valueById("Geral", ids[0], "NotasAutor"), QVariant(QStringLiteral("lida ate a pagina tres")));
+  EXPECT_EQ(book.valueById("Geral", ids[0], "NotasAutor"),
+            QVariant(QStringLiteral("lida ate a pagina tres")));
 }
 
 // With no current row (stepped past the last page, or an empty book) the
@@ -156,7 +162,8 @@ TEST_F(BookmarksTest, EmptyBookBoxes) {
   } cases[] = {
       {"Marca", marks().LabelMarca, {message(kWrongPlace, 48, "Marcação invalida!")}},
       {"Desmarca", marks().LabelDesmarca, {message(kWrongPlace, 48, "Desmarcação invalida!")}},
-      {"Ir Para", marks().LabelGOMarca,
+      {"Ir Para",
+       marks().LabelGOMarca,
        {message(kNoMarks, 0, kEndOfBook), message(kWrongPlace, 48, "Pesquisa invalida!")}},
   };
   for (const Case& c : cases) {
@@ -245,7 +252,8 @@ TEST_F(BookmarksTest, ReadOnlyBookRefusesMarks) {
   QList<testing_support::JetTable> tables = testing_support::jetBookTables();
   testing_support::JetTable& geral = tables[0];
   geral.rows = {
-      {7, "Um", "Primeiro", QVariant(), QVariant(), QVariant(), "nota sete", QVariant(), QVariant(), QVariant()},
+      {7, "Um", "Primeiro", QVariant(), QVariant(), QVariant(), "nota sete", QVariant(), QVariant(),
+       QVariant()},
       {8, "Dois", "Segundo", QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), "S"},
   };
   QTemporaryDir dir;

@@ -126,7 +126,6 @@ class WindowTest : public ::testing::Test {
   void unloadWindow() { EXPECT_TRUE(forms->unload(QStringLiteral("eBView"))); }
 
  protected:
-
   // Types text into the notes box as the reader does (replacing its text).
   void typeNote(const QString& text) {
     view->TextObs->setFocus();
@@ -137,7 +136,9 @@ class WindowTest : public ::testing::Test {
   // The page on show, as its number box shows it ("" with no current row).
   QString npag() const { return view->TextNumDoc->Text(); }
   book::Recordset& rs() { return view->DataGeral->Recordset(); }
-  QVariant storedNote(int position) const { return book.value(QStringLiteral("Geral"), position, "NotasAutor"); }
+  QVariant storedNote(int position) const {
+    return book.value(QStringLiteral("Geral"), position, "NotasAutor");
+  }
 
   QString m_previous;
   TempBook book;
@@ -154,7 +155,8 @@ struct Box {
   QString title;
 };
 
-inline ::testing::AssertionResult boxesAre(const QList<testing_support::ShownBox>& shown, const QList<Box>& expected) {
+inline ::testing::AssertionResult boxesAre(const QList<testing_support::ShownBox>& shown,
+                                           const QList<Box>& expected) {
   QStringList got;
   for (const auto& b : shown) got << QStringLiteral("[%1|%2|%3]").arg(b.prompt).arg(b.buttons).arg(b.title);
   bool same = shown.size() == expected.size();
@@ -163,9 +165,10 @@ inline ::testing::AssertionResult boxesAre(const QList<testing_support::ShownBox
            shown[i].buttons == expected[i].buttons && shown[i].title == expected[i].title;
   if (same) return ::testing::AssertionSuccess();
   QStringList want;
-  for (const auto& b : expected) want << QStringLiteral("[%1|%2|%3]").arg(b.prompt).arg(b.buttons).arg(b.title);
-  return ::testing::AssertionFailure() << "boxes " << got.join(' ').toStdString() << ", expected "
-                                       << want.join(' ').toStdString();
+  for (const auto& b : expected)
+    want << QStringLiteral("[%1|%2|%3]").arg(b.prompt).arg(b.buttons).arg(b.title);
+  return ::testing::AssertionFailure()
+         << "boxes " << got.join(' ').toStdString() << ", expected " << want.join(' ').toStdString();
 }
 
 }  // namespace ebview_test

@@ -26,32 +26,23 @@ struct Placed {
 TEST_F(EbViewTest, EveryControlStandsAtItsPlace) {
   openWith(fourPages());
   const Placed rows[] = {
-      {"PainelEntrada", {0, -60, 11925, 8655}},
-      {"ImageFundo", {30, 60, 11955, 8655}},
-      {"TextNomeDoc", {3120, 480, 4665, 465}},
-      {"TextTipoDoc", {3495, 1335, 4065, 330}},
-      {"LabelNumDoc", {8685, 750, 525, 255}},
-      {"TextNumDoc", {9300, 750, 585, 255}},
-      {"LabelTotalDoc", {9975, 750, 255, 255}},
-      {"LabelDispTotalDoc", {10350, 735, 615, 255}},
-      {"ImageFoto", {1935, 2940, 3045, 3375}},
-      {"RichTextBoxDocumento", {5040, 2910, 5955, 3840}},
-      {"TextValorDoc", {1770, 6435, 3210, 315}},
-      {"TextDataEntrada", {6060, 2595, 1695, 285}},
-      {"TextDataEntrega", {9285, 2565, 1695, 285}},
-      {"LabelObs", {7350, 7260, 1710, 255}},
-      {"TextObs", {5415, 7590, 5625, 690}},
-      {"DataGeral", {5010, 6825, 6000, 300}},
-      {"BotRepaginar", {11415, 3570, 300, 300}},
-      {"BotLabelConta", {795, 600, 300, 300}},
-      {"LabelAutor", {5340, 8370, 5790, 255}},
-      {"LabelInfo", {7770, 1530, 3690, 675}},
+      {"PainelEntrada", {0, -60, 11925, 8655}},     {"ImageFundo", {30, 60, 11955, 8655}},
+      {"TextNomeDoc", {3120, 480, 4665, 465}},      {"TextTipoDoc", {3495, 1335, 4065, 330}},
+      {"LabelNumDoc", {8685, 750, 525, 255}},       {"TextNumDoc", {9300, 750, 585, 255}},
+      {"LabelTotalDoc", {9975, 750, 255, 255}},     {"LabelDispTotalDoc", {10350, 735, 615, 255}},
+      {"ImageFoto", {1935, 2940, 3045, 3375}},      {"RichTextBoxDocumento", {5040, 2910, 5955, 3840}},
+      {"TextValorDoc", {1770, 6435, 3210, 315}},    {"TextDataEntrada", {6060, 2595, 1695, 285}},
+      {"TextDataEntrega", {9285, 2565, 1695, 285}}, {"LabelObs", {7350, 7260, 1710, 255}},
+      {"TextObs", {5415, 7590, 5625, 690}},         {"DataGeral", {5010, 6825, 6000, 300}},
+      {"BotRepaginar", {11415, 3570, 300, 300}},    {"BotLabelConta", {795, 600, 300, 300}},
+      {"LabelAutor", {5340, 8370, 5790, 255}},      {"LabelInfo", {7770, 1530, 3690, 675}},
   };
   for (const Placed& r : rows) {
     SCOPED_TRACE(r.name);
     auto* control = view->findChild<QWidget*>(r.name);
     ASSERT_NE(control, nullptr);
-    const QWidget* expectedParent = QString(r.name) == "PainelEntrada" ? static_cast<QWidget*>(view) : view->frame();
+    const QWidget* expectedParent =
+        QString(r.name) == "PainelEntrada" ? static_cast<QWidget*>(view) : view->frame();
     EXPECT_EQ(control->parentWidget(), expectedParent);
     EXPECT_EQ(control->geometry(),
               runtime::twipsRect(r.twips.x(), r.twips.y(), r.twips.width(), r.twips.height()));
@@ -108,7 +99,8 @@ TEST_F(EbViewTest, ControlsHaveTheirFontsColoursAndAlignment) {
     SCOPED_TRACE(r.name);
     auto* control = view->findChild<QWidget*>(r.name);
     ASSERT_NE(control, nullptr);
-    const QFont expected = r.family ? runtime::formFont(r.family, r.points, r.bold) : runtime::defaultFormFont();
+    const QFont expected =
+        r.family ? runtime::formFont(r.family, r.points, r.bold) : runtime::defaultFormFont();
     EXPECT_EQ(control->font().family(), expected.family());
     EXPECT_DOUBLE_EQ(control->font().pointSizeF(), expected.pointSizeF());
     EXPECT_EQ(control->font().bold(), expected.bold());
@@ -151,7 +143,8 @@ TEST_F(EbViewTest, TheNavigationBarIsBlackWithItsCaptionOf85Characters) {
   openWith(fourPages());
   const QString caption = view->DataGeral->caption();
   EXPECT_EQ(caption.size(), 85);
-  EXPECT_EQ(caption, QString("<<") + QString(34, ' ') + QString("Navegação no eBook") + QString(29, ' ') + ">>");
+  EXPECT_EQ(caption,
+            QString("<<") + QString(34, ' ') + QString("Navegação no eBook") + QString(29, ' ') + ">>");
   EXPECT_EQ(reader::EbView::navigationCaption(), caption);
   EXPECT_TRUE(view->DataGeral->isVisible());
   EXPECT_EQ(view->DataGeral->palette().color(QPalette::Window), QColor(Qt::black));
@@ -336,7 +329,8 @@ TEST_F(EbViewTest, ACountPastTheCounterSaysSoAndChangesNoFigure) {
   ASSERT_EQ(npag(), QString("1"));
   typeNote("nota longa");
   count();
-  EXPECT_TRUE(boxesAre(dialogs.shown(), {{reader::EbView::kCountTooLarge.arg(32768), 48, "Contagem invalida!"}}));
+  EXPECT_TRUE(
+      boxesAre(dialogs.shown(), {{reader::EbView::kCountTooLarge.arg(32768), 48, "Contagem invalida!"}}));
   EXPECT_TRUE(dialogs.shown()[0].prompt.contains("32768"));
   EXPECT_EQ(view->TotalPaginas, 0);
   EXPECT_EQ(view->LabelDispTotalDoc->caption(), QString());
@@ -382,14 +376,15 @@ TEST_P(EbViewNoteTest, ATypedNoteIsStoredInItsOwnPage) {
   EXPECT_EQ(view->TextObs->Text(), QString("nota %1").arg(after));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryMove, EbViewNoteTest,
-    ::testing::Values(MoveCase{"seta_seguinte", &WindowTest::nextArrow, "3"},
-                      MoveCase{"seta_anterior", &WindowTest::previousArrow, "1"},
-                      MoveCase{"contagem", &WindowTest::count, "1"},
-                      MoveCase{"repaginar", &WindowTest::repaginate, "1"},
-                      MoveCase{"fecho_da_janela", &WindowTest::unloadWindow, ""}),
-    [](const ::testing::TestParamInfo<MoveCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(EveryMove, EbViewNoteTest,
+                         ::testing::Values(MoveCase{"seta_seguinte", &WindowTest::nextArrow, "3"},
+                                           MoveCase{"seta_anterior", &WindowTest::previousArrow, "1"},
+                                           MoveCase{"contagem", &WindowTest::count, "1"},
+                                           MoveCase{"repaginar", &WindowTest::repaginate, "1"},
+                                           MoveCase{"fecho_da_janela", &WindowTest::unloadWindow, ""}),
+                         [](const ::testing::TestParamInfo<MoveCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(EbViewTest, TheCloseBoxStoresTheNoteAndRunsTheUnloadHandler) {
   openWith(fourPages());
@@ -418,8 +413,10 @@ TEST_F(EbViewTest, APressOnTheNavigationBarPutsTheFocusInTheNotes) {
   ASSERT_FALSE(view->TextObs->hasFocus());
   // On the caption, between the arrows.
   const QPoint onCaption = view->DataGeral->rect().center();
-  QTest::mousePress(view->windowHandle(), Qt::LeftButton, Qt::NoModifier, view->DataGeral->mapTo(view, onCaption));
-  QTest::mouseRelease(view->windowHandle(), Qt::LeftButton, Qt::NoModifier, view->DataGeral->mapTo(view, onCaption));
+  QTest::mousePress(view->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                    view->DataGeral->mapTo(view, onCaption));
+  QTest::mouseRelease(view->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      view->DataGeral->mapTo(view, onCaption));
   QCoreApplication::processEvents();
   EXPECT_TRUE(view->TextObs->hasFocus());
 }
@@ -512,8 +509,8 @@ TEST_F(EbViewTest, AMissingBookIsReportedAndTheWindowOpensWithNoPage) {
 
   dialogs.clear();
   repaginate();
-  EXPECT_TRUE(boxesAre(dialogs.shown(),
-                       {{"Não foi possível repaginar o eBook: " + engineMessage, 48, "Repaginação invalida!"}}));
+  EXPECT_TRUE(boxesAre(dialogs.shown(), {{"Não foi possível repaginar o eBook: " + engineMessage, 48,
+                                          "Repaginação invalida!"}}));
   EXPECT_FALSE(forms->ended());
   EXPECT_TRUE(forms->isLoaded("eBView"));
 }

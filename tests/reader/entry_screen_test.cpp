@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "ebview_support.h"
 #include <QRegularExpression>
+#include "ebview_support.h"
 
 #include "reader/entry_screen.h"
 #include "runtime/fonts.h"
@@ -80,7 +80,8 @@ TEST_F(EntryScreenTest, LabelsStandTransparentAndCentredAtTheirPlaces) {
   // The credit line names the production group and the developer with a
   // year range.
   const QString credit = entry->Label1->caption();
-  EXPECT_TRUE(credit.contains(QRegularExpression("\\b(19|20)\\d\\d-(19|20)\\d\\d\\b"))) << credit.toStdString();
+  EXPECT_TRUE(credit.contains(QRegularExpression("\\b(19|20)\\d\\d-(19|20)\\d\\d\\b")))
+      << credit.toStdString();
   EXPECT_TRUE(credit.contains("Produção")) << credit.toStdString();
   EXPECT_TRUE(credit.contains("desenvolvido por")) << credit.toStdString();
 }

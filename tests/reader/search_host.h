@@ -135,12 +135,13 @@ struct Box {
   QString defaultText;
 };
 
-inline ::testing::AssertionResult boxesAre(const QList<testing_support::ShownBox>& shown, const QList<Box>& expected) {
+inline ::testing::AssertionResult boxesAre(const QList<testing_support::ShownBox>& shown,
+                                           const QList<Box>& expected) {
   if (shown.size() != expected.size()) {
     QStringList got;
     for (const auto& b : shown) got << QStringLiteral("[%1|%2|%3]").arg(b.prompt).arg(b.buttons).arg(b.title);
-    return ::testing::AssertionFailure() << "expected " << expected.size() << " boxes, got " << shown.size() << ": "
-                                         << got.join(' ').toStdString();
+    return ::testing::AssertionFailure() << "expected " << expected.size() << " boxes, got " << shown.size()
+                                         << ": " << got.join(' ').toStdString();
   }
   for (int i = 0; i < shown.size(); ++i) {
     const auto& s = shown[i];
@@ -148,9 +149,10 @@ inline ::testing::AssertionResult boxesAre(const QList<testing_support::ShownBox
     if (s.kind != e.kind || s.prompt != e.prompt || s.buttons != e.buttons || s.title != e.title ||
         (e.kind == testing_support::ShownBox::Input && s.defaultText != e.defaultText))
       return ::testing::AssertionFailure()
-             << "box " << i << ": got [" << s.prompt.toStdString() << "|" << s.buttons << "|" << s.title.toStdString()
-             << "|" << s.defaultText.toStdString() << "], expected [" << e.prompt.toStdString() << "|" << e.buttons
-             << "|" << e.title.toStdString() << "|" << e.defaultText.toStdString() << "]";
+             << "box " << i << ": got [" << s.prompt.toStdString() << "|" << s.buttons << "|"
+             << s.title.toStdString() << "|" << s.defaultText.toStdString() << "], expected ["
+             << e.prompt.toStdString() << "|" << e.buttons << "|" << e.title.toStdString() << "|"
+             << e.defaultText.toStdString() << "]";
   }
   return ::testing::AssertionSuccess();
 }

@@ -29,9 +29,9 @@ class SearchTest : public ViewTest {
   PanelState state() {
     auto& p = panel();
     auto shown = [](QWidget* w) { return !w->isHidden(); };
-    return {shown(p.SSPanelPesquisa), p.OptionNumPag->Value(), p.OptionCapitulo->Value(),
-            p.OptionSubCapitulo->Value(), shown(p.BotaoPesquisa), shown(p.BotRepaginar2),
-            shown(p.LabelPesqEfectuada), shown(p.LabelEncontra), shown(p.LabelNaoEncontra)};
+    return {shown(p.SSPanelPesquisa),     p.OptionNumPag->Value(), p.OptionCapitulo->Value(),
+            p.OptionSubCapitulo->Value(), shown(p.BotaoPesquisa),  shown(p.BotRepaginar2),
+            shown(p.LabelPesqEfectuada),  shown(p.LabelEncontra),  shown(p.LabelNaoEncontra)};
   }
   runtime::OptionButton* optionFor(const QString& index) {
     if (index == "Num") return panel().OptionNumPag;
@@ -57,16 +57,21 @@ TEST_F(SearchTest, ControlsAsDrawn) {
     bool shown;
   } rows[] = {
       {p.LabelPesquisa, "LabelPesquisa", view->PainelEntrada, runtime::twipsRect(480, 2370, 945, 1020), true},
-      {p.SSPanelPesquisa, "SSPanelPesquisa", view->PainelEntrada, runtime::twipsRect(1290, 1440, 2055, 4575), false},
+      {p.SSPanelPesquisa, "SSPanelPesquisa", view->PainelEntrada, runtime::twipsRect(1290, 1440, 2055, 4575),
+       false},
       {p.OptionNumPag, "OptionNumPag", p.SSPanelPesquisa, runtime::twipsRect(240, 705, 1575, 255), true},
       {p.OptionCapitulo, "OptionCapitulo", p.SSPanelPesquisa, runtime::twipsRect(240, 1110, 1575, 375), true},
-      {p.OptionSubCapitulo, "OptionSubCapitulo", p.SSPanelPesquisa, runtime::twipsRect(240, 1575, 1575, 375), true},
+      {p.OptionSubCapitulo, "OptionSubCapitulo", p.SSPanelPesquisa, runtime::twipsRect(240, 1575, 1575, 375),
+       true},
       {p.BotaoPesquisa, "BotaoPesquisa", p.SSPanelPesquisa, runtime::twipsRect(705, 2100, 570, 570), false},
       {p.BotRepaginar2, "BotRepaginar2", p.SSPanelPesquisa, runtime::twipsRect(855, 2775, 300, 300), false},
-      {p.LabelPesqEfectuada, "LabelPesqEfectuada", p.SSPanelPesquisa, runtime::twipsRect(120, 3195, 1815, 255), false},
+      {p.LabelPesqEfectuada, "LabelPesqEfectuada", p.SSPanelPesquisa,
+       runtime::twipsRect(120, 3195, 1815, 255), false},
       {p.LabelEncontra, "LabelEncontra", p.SSPanelPesquisa, runtime::twipsRect(105, 3465, 1815, 255), false},
-      {p.LabelNaoEncontra, "LabelNaoEncontra", p.SSPanelPesquisa, runtime::twipsRect(120, 3750, 1815, 255), false},
-      {p.BotFechaPesquisa, "BotFechaPesquisa", p.SSPanelPesquisa, runtime::twipsRect(735, 4140, 555, 285), true},
+      {p.LabelNaoEncontra, "LabelNaoEncontra", p.SSPanelPesquisa, runtime::twipsRect(120, 3750, 1815, 255),
+       false},
+      {p.BotFechaPesquisa, "BotFechaPesquisa", p.SSPanelPesquisa, runtime::twipsRect(735, 4140, 555, 285),
+       true},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -288,7 +293,8 @@ TEST_F(SearchTest, FailedSeekFollowsTheFlagItFound) {
   ASSERT_TRUE(rs().noMatch());
   dialogs.answerInput("quatro");
   search(panel().OptionNumPag);
-  EXPECT_TRUE(boxesAre(dialogs.shown(), {input("Por: Nº de página."), message(kNotThere, 48, kSearchFailed)}));
+  EXPECT_TRUE(
+      boxesAre(dialogs.shown(), {input("Por: Nº de página."), message(kNotThere, 48, kSearchFailed)}));
   EXPECT_EQ(state(), (PanelState{true, false, false, false, false, true, true, false, true}));
   EXPECT_EQ(index(), QString());
   EXPECT_EQ(npag(), QString("3"));
@@ -307,9 +313,9 @@ TEST_F(SearchTest, EmptyBook) {
       if (b.kind == ShownBox::Message) atBox << state();
     };
     search(optionFor(idx));
-    EXPECT_TRUE(boxesAre(dialogs.shown(),
-                         {input(QString(idx) == "CAP" ? "Por: Capitulo." : "Por: Sub Capitulo."),
-                          message(kNotThere, 48, kSearchFailed)}));
+    EXPECT_TRUE(
+        boxesAre(dialogs.shown(), {input(QString(idx) == "CAP" ? "Por: Capitulo." : "Por: Sub Capitulo."),
+                                   message(kNotThere, 48, kSearchFailed)}));
     ASSERT_EQ(atBox.size(), 1);
     EXPECT_EQ(atBox[0], (PanelState{true, false, false, false, false, true, true, false, true}));
     EXPECT_EQ(state(), atBox[0]);

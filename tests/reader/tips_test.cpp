@@ -50,9 +50,10 @@ const QList<reader::Tip> kExpectedTips = {
 // The controls that other groups add to the window (companion openers,
 // music, way out, editor, import panel): stand-ins of the same kind of
 // surface, named as those groups name them.
-const char* const kOtherGroups[] = {"LabelFicha", "LabelResumo", "LabelPrefacio", "BotIndice", "LabelMusicaON",
-                                    "LabelMusicaOFF", "BotLabelSai", "Contador", "cmdRefresh", "cmdAdd",
-                                    "cmdUpdate", "cmdNova", "cmdDelete", "File1", "File2"};
+const char* const kOtherGroups[] = {"LabelFicha",    "LabelResumo",    "LabelPrefacio", "BotIndice",
+                                    "LabelMusicaON", "LabelMusicaOFF", "BotLabelSai",   "Contador",
+                                    "cmdRefresh",    "cmdAdd",         "cmdUpdate",     "cmdNova",
+                                    "cmdDelete",     "File1",          "File2"};
 
 TEST(TipTable, HoldsEveryTipOnceWithItsExactText) {
   const QList<reader::Tip>& table = reader::tipTable();
@@ -128,11 +129,13 @@ TEST_F(TipsTest, EveryControlOfTheWindow) {
   for (const reader::Tip& t : kExpectedTips) rows << Row{t.control, t.text};
   // The panel's own surface, off its controls.
   rows[7].at = QPoint(runtime::px(100), runtime::px(4500));
-  for (const char* name :
-       {"TextNumDoc", "TextNomeDoc", "TextTipoDoc", "TextValorDoc", "ImageFoto", "RichTextBoxDocumento", "DataGeral",
-        "OptionNumPag", "OptionCapitulo", "OptionSubCapitulo", "BotFechaPesquisa", "LabelPesqEfectuada",
-        "LabelEncontra", "LabelNaoEncontra", "LabelNumDoc", "LabelTotalDoc", "LabelDispTotalDoc", "LabelObs",
-        "LabelAutor", "LabelInfo", "ImageFundo"})
+  for (const char* name : {"TextNumDoc",        "TextNomeDoc",       "TextTipoDoc",
+                           "TextValorDoc",      "ImageFoto",         "RichTextBoxDocumento",
+                           "DataGeral",         "OptionNumPag",      "OptionCapitulo",
+                           "OptionSubCapitulo", "BotFechaPesquisa",  "LabelPesqEfectuada",
+                           "LabelEncontra",     "LabelNaoEncontra",  "LabelNumDoc",
+                           "LabelTotalDoc",     "LabelDispTotalDoc", "LabelObs",
+                           "LabelAutor",        "LabelInfo",         "ImageFundo"})
     rows << Row{name, QString()};
 
   for (const Row& r : rows) {
@@ -160,8 +163,9 @@ TEST_F(TipsTest, PanelSurfaceAndTheControlsInside) {
   click(p.LabelPesquisa);
   hover(p.SSPanelPesquisa, QPoint(runtime::px(100), runtime::px(4500)));
   EXPECT_EQ(line(), kPanelTip);
-  for (QWidget* option : {static_cast<QWidget*>(p.OptionNumPag), static_cast<QWidget*>(p.OptionCapitulo),
-                          static_cast<QWidget*>(p.OptionSubCapitulo), static_cast<QWidget*>(p.BotFechaPesquisa)}) {
+  for (QWidget* option :
+       {static_cast<QWidget*>(p.OptionNumPag), static_cast<QWidget*>(p.OptionCapitulo),
+        static_cast<QWidget*>(p.OptionSubCapitulo), static_cast<QWidget*>(p.BotFechaPesquisa)}) {
     hover(option);
     EXPECT_EQ(line(), kPanelTip) << option->objectName().toStdString();
   }

@@ -6,9 +6,9 @@
 #include <QTextCursor>
 #include <QToolButton>
 
+#include "book/error.h"
 #include "book/recordset.h"
 #include "runtime/controls.h"
-#include "book/error.h"
 #include "runtime/data_control.h"
 #include "runtime/form.h"
 #include "runtime/forms.h"

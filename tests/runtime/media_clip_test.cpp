@@ -116,7 +116,8 @@ TEST_F(MediaClipTest, FilesThatCannotBePlayedThrowAtPlay) {
   };
   const Case cases[] = {
       {"missing file", "Kovi.mp3", 53, "Ficheiro de música não encontrado: " + dir.path() + "/Kovi.mp3"},
-      {"a folder of that name", "pasta.mp3", 53, "Ficheiro de música não encontrado: " + dir.path() + "/pasta.mp3"},
+      {"a folder of that name", "pasta.mp3", 53,
+       "Ficheiro de música não encontrado: " + dir.path() + "/pasta.mp3"},
       {"text file", "x.mp3", 321, "O ficheiro não é música MP3: " + dir.path() + "/x.mp3"},
       {"empty file", "vazio.mp3", 321, "O ficheiro não é música MP3: " + dir.path() + "/vazio.mp3"},
       {"wave file", "riff.mp3", 321, "O ficheiro não é música MP3: " + dir.path() + "/riff.mp3"},

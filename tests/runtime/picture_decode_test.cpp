@@ -23,13 +23,16 @@ QByteArray le16(quint32 v) { return QByteArray(1, char(v & 0xFF)) + char((v >> 8
 QByteArray le32(quint32 v) { return le16(v & 0xFFFF) + le16(v >> 16); }
 
 // A BMP file with a 40-byte header; pixels are the stored rows as given.
-QByteArray bmpFile(int width, int height, int bits, quint32 compression, const QByteArray& pixels, int colours = 0) {
+QByteArray bmpFile(int width, int height, int bits, quint32 compression, const QByteArray& pixels,
+                   int colours = 0) {
   QByteArray palette;
-  for (int i = 0; i < colours; ++i) palette += QByteArray(1, char(i * 40)) + char(255 - i * 30) + char(i * 70) + '\0';
+  for (int i = 0; i < colours; ++i)
+    palette += QByteArray(1, char(i * 40)) + char(255 - i * 30) + char(i * 70) + '\0';
   const quint32 offset = 14 + 40 + quint32(palette.size());
   QByteArray b = QByteArray("BM") + le32(offset + quint32(pixels.size())) + le32(0) + le32(offset);
-  b += le32(40) + le32(quint32(width)) + le32(quint32(height)) + le16(1) + le16(quint32(bits)) + le32(compression) +
-       le32(quint32(pixels.size())) + le32(2835) + le32(2835) + le32(quint32(colours)) + le32(0);
+  b += le32(40) + le32(quint32(width)) + le32(quint32(height)) + le16(1) + le16(quint32(bits)) +
+       le32(compression) + le32(quint32(pixels.size())) + le32(2835) + le32(2835) + le32(quint32(colours)) +
+       le32(0);
   return b + palette + pixels;
 }
 
@@ -49,9 +52,11 @@ QImage pattern(int w, int h) {
 }
 
 // A 1x1 GIF: header, global palette of two colours, one image block.
-const QByteArray kGif("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00"
-                      "!\xf9\x04\x01\x00\x00\x00\x00,\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02" "D\x01\x00;",
-                      43);
+const QByteArray kGif(
+    "GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00"
+    "!\xf9\x04\x01\x00\x00\x00\x00,\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02"
+    "D\x01\x00;",
+    43);
 
 struct PictureCase {
   const char* name;
@@ -66,13 +71,13 @@ const PictureCase kCases[] = {
     {"bmp_1_bit", [] { return bmpFile(8, 2, 1, 0, QByteArray("\xAA\0\0\0\x55\0\0\0", 8), 2); }, QSize(8, 2)},
     {"bmp_4_bit_palette", [] { return bmpFile(4, 2, 4, 0, QByteArray("\x01\x23\0\0\x45\x67\0\0", 8), 16); },
      QSize(4, 2)},
-    {"bmp_8_bit_palette", [] { return bmpFile(4, 2, 8, 0, QByteArray("\x00\x01\x02\x03\x04\x05\x06\x07", 8), 256); },
-     QSize(4, 2)},
+    {"bmp_8_bit_palette",
+     [] { return bmpFile(4, 2, 8, 0, QByteArray("\x00\x01\x02\x03\x04\x05\x06\x07", 8), 256); }, QSize(4, 2)},
     {"bmp_8_bit_rle",
      // Two runs of four pixels, end of line, end of bitmap.
      [] { return bmpFile(4, 2, 8, 1, QByteArray("\x04\x01\x00\x00\x04\x02\x00\x01", 8), 4); }, QSize(4, 2)},
-    {"bmp_4_bit_rle", [] { return bmpFile(4, 2, 4, 2, QByteArray("\x04\x12\x00\x00\x04\x34\x00\x01", 8), 16); },
-     QSize(4, 2)},
+    {"bmp_4_bit_rle",
+     [] { return bmpFile(4, 2, 4, 2, QByteArray("\x04\x12\x00\x00\x04\x34\x00\x01", 8), 16); }, QSize(4, 2)},
     {"bmp_32_bit", [] { return bmpFile(2, 2, 32, 0, QByteArray(16, '\x7F')); }, QSize(2, 2)},
     {"png", [] { return encoded(pattern(30, 20), "PNG"); }, QSize(30, 20)},
     {"jpeg", [] { return encoded(pattern(40, 30), "JPEG"); }, QSize(40, 30)},
@@ -103,7 +108,8 @@ const PictureCase kCases[] = {
      QSize()},
     {"empty", [] { return QByteArray(); }, QSize()},
     {"text", [] { return QByteArray("{\\rtf1 not a picture}"); }, QSize()},
-    {"bmp_claims_50000_by_50000", [] { return bmpFile(50000, 50000, 24, 0, QByteArray(4096, '\x10')); }, QSize()},
+    {"bmp_claims_50000_by_50000", [] { return bmpFile(50000, 50000, 24, 0, QByteArray(4096, '\x10')); },
+     QSize()},
     {"ole_wrapped_bmp_claims_50000_by_50000",
      [] { return oleWrapBitmap(bmpFile(50000, 50000, 24, 0, QByteArray(4096, '\x10'))); }, QSize()},
     {"rle_bmp_claims_50000_by_50000",
@@ -190,14 +196,16 @@ INSTANTIATE_TEST_SUITE_P(
                       "Ficheiro não encontrado."},
         LoadErrorCase{"empty_name", [](const QTemporaryDir&) { return QString(); }, book::err::kFileNotFound,
                       "Ficheiro não encontrado."},
-        LoadErrorCase{"text_file",
-                      [](const QTemporaryDir& d) { return writeFile(d, "texto.bmp", "Isto não é uma imagem."); },
-                      book::err::kInvalidPicture, "Imagem inválida."},
+        LoadErrorCase{
+            "text_file",
+            [](const QTemporaryDir& d) { return writeFile(d, "texto.bmp", "Isto não é uma imagem."); },
+            book::err::kInvalidPicture, "Imagem inválida."},
         LoadErrorCase{"empty_file", [](const QTemporaryDir& d) { return writeFile(d, "vazio.bmp", {}); },
                       book::err::kInvalidPicture, "Imagem inválida."},
-        LoadErrorCase{"truncated_bitmap",
-                      [](const QTemporaryDir& d) { return writeFile(d, "meia.bmp", bitmapBytes(64, 64).left(1500)); },
-                      book::err::kInvalidPicture, "Imagem inválida."}),
+        LoadErrorCase{
+            "truncated_bitmap",
+            [](const QTemporaryDir& d) { return writeFile(d, "meia.bmp", bitmapBytes(64, 64).left(1500)); },
+            book::err::kInvalidPicture, "Imagem inválida."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

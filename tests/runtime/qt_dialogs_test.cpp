@@ -16,8 +16,8 @@ namespace {
 // Records the shell requests that F1 makes.
 class RecordingShell : public runtime::Shell {
  public:
-  std::optional<qint32> shellExecute(const QString&, const QString& file, const QString&,
-                                     const QString&, int) override {
+  std::optional<qint32> shellExecute(const QString&, const QString& file, const QString&, const QString&,
+                                     int) override {
     files << file;
     return 42;
   }
@@ -51,10 +51,18 @@ TEST(QtDialogs, MessageBoxCodesGiveTheirButtonsIconAndDefault) {
   const BoxCase cases[] = {
       {"0: OK, no icon", 0, QMessageBox::NoIcon, {QMessageBox::Ok}, QMessageBox::Ok, runtime::vbOK},
       {"48: OK, exclamation", 48, QMessageBox::Warning, {QMessageBox::Ok}, QMessageBox::Ok, runtime::vbOK},
-      {"276: Yes/No, stop, No default", 276, QMessageBox::Critical, {QMessageBox::Yes, QMessageBox::No},
-       QMessageBox::No, runtime::vbNo},
-      {"4: Yes/No, Yes default", 4, QMessageBox::NoIcon, {QMessageBox::Yes, QMessageBox::No},
-       QMessageBox::Yes, runtime::vbYes},
+      {"276: Yes/No, stop, No default",
+       276,
+       QMessageBox::Critical,
+       {QMessageBox::Yes, QMessageBox::No},
+       QMessageBox::No,
+       runtime::vbNo},
+      {"4: Yes/No, Yes default",
+       4,
+       QMessageBox::NoIcon,
+       {QMessageBox::Yes, QMessageBox::No},
+       QMessageBox::Yes,
+       runtime::vbYes},
   };
   RecordingShell shell;
   runtime::QtDialogs dialogs(&shell);

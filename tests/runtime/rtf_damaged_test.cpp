@@ -15,7 +15,7 @@ namespace {
 struct Damaged {
   const char* name;
   std::function<QByteArray()> rtf;
-  QString survives;    // text that must be read
+  QString survives;     // text that must be read
   qsizetype maxLength;  // bound on the length of what is read
   QString absent = {};  // text that must not appear
 };
@@ -37,17 +37,15 @@ QByteArray tenMegabytes() {
 }
 
 const Damaged kDamaged[] = {
-    {"UnclosedGroups", [] { return QByteArray("{\\rtf1 abc {\\b def {\\i ghi"); }, "abc def ghi",
-     11},
+    {"UnclosedGroups", [] { return QByteArray("{\\rtf1 abc {\\b def {\\i ghi"); }, "abc def ghi", 11},
     {"ExtraClosingBraces", [] { return QByteArray("{\\rtf1 abc}}}} def}}"); }, "abc def", 7},
-    {"HugeBinCountEndsTheInput",
-     [] { return QByteArray("{\\rtf1 before{\\bin999999999 abc}after}"); }, "before", 6, "after"},
+    {"HugeBinCountEndsTheInput", [] { return QByteArray("{\\rtf1 before{\\bin999999999 abc}after}"); },
+     "before", 6, "after"},
     {"NegativeBinCount", [] { return QByteArray("{\\rtf1 a\\bin-5 b}"); }, "ab", 2},
     {"MillionNestedGroups", [] { return nested(1'000'000, "deep", true); }, "deep after", 10},
     {"MillionUnclosedGroups", [] { return nested(1'000'000, "deep", false); }, "deep", 4},
     {"MillionNestedDestinations",
-     [] { return nested(1'000'000, "{\\*\\unknown x}{\\pict\\pngblip 00}y", true); }, "y after",
-     7},
+     [] { return nested(1'000'000, "{\\*\\unknown x}{\\pict\\pngblip 00}y", true); }, "y after", 7},
     {"NegativeUnicode", [] { return QByteArray("{\\rtf1 \\u-4064?}"); }, QString(QChar(0xF020)), 1},
     {"LoneSurrogates", [] { return QByteArray("{\\rtf1 a\\u-10179?b\\u-8704?c\\u-10179?}"); },
      QStringLiteral(u"a\ufffdb\ufffdc\ufffd"), 6},
@@ -56,8 +54,9 @@ const Damaged kDamaged[] = {
     {"HeaderOnly", [] { return QByteArray("{\\rtf"); }, "", 0},
     {"NumbersOutOfRange",
      [] {
-       return QByteArray("{\\rtf1{\\uc99999999999 \\u99999999999 x}\\fs99999999999999"
-                         "\\li-9999999999\\cf99999999 \\f-99999 y}");
+       return QByteArray(
+           "{\\rtf1{\\uc99999999999 \\u99999999999 x}\\fs99999999999999"
+           "\\li-9999999999\\cf99999999 \\f-99999 y}");
      },
      "y", 2},
     {"TenMegabytesInOneGroup", tenMegabytes, "The quick brown fox", 11 * 1024 * 1024},
@@ -70,13 +69,9 @@ const Damaged kDamaged[] = {
      },
      "ab", 2},
     {"DoubleByteLeadAtTheEnd",
-     [] {
-       return QByteArray(
-           "{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0\\fcharset134 SimSun;}}\\f0 a\\'b0");
-     },
+     [] { return QByteArray("{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0\\fcharset134 SimSun;}}\\f0 a\\'b0"); },
      "a", 2},
-    {"NulBytesAndControlCharacters",
-     [] { return QByteArray("{\\rtf1 a\0\x01\x1f b}", 14); }, "a b", 3},
+    {"NulBytesAndControlCharacters", [] { return QByteArray("{\\rtf1 a\0\x01\x1f b}", 14); }, "a b", 3},
 };
 
 class RtfDamaged : public testing::TestWithParam<Damaged> {};

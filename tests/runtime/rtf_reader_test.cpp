@@ -53,8 +53,7 @@ QByteArray dibBytes() {
   return dib;
 }
 
-const QString kTestPicture =
-    QStringLiteral("image 3x2 shown %1 [ff0000 ff00 ff a141e ffffff 0]");
+const QString kTestPicture = QStringLiteral("image 3x2 shown %1 [ff0000 ff00 ff a141e ffffff 0]");
 
 std::vector<ReadCase> readCases() {
   const QByteArray png = rtf_test::pngBytes(rtf_test::testImage());
@@ -69,12 +68,11 @@ std::vector<ReadCase> readCases() {
       {"RawBytesInTheAnsiCodePage", "{\\rtf1\\ansi caf\xe9 \x80}", QStringLiteral(u"café €")},
       {"EuroAsUnicodeWithFallback", "{\\rtf1\\ansi\\uc1 Pre\\u8364?o \\u8364\\'80!}",
        QStringLiteral(u"Pre€o €!")},
-      {"Uc2SkipsTwoUnits", "{\\rtf1\\uc2 a\\u8364\\'80\\'80b \\u1488 xyz}",
-       QStringLiteral(u"a€b אz")},
-      {"UcBelongsToTheGroup", "{\\rtf1\\uc1{\\uc2 \\u20013 AB}\\u20013 Cd}",
-       QStringLiteral(u"中中d")},
+      {"Uc2SkipsTwoUnits", "{\\rtf1\\uc2 a\\u8364\\'80\\'80b \\u1488 xyz}", QStringLiteral(u"a€b אz")},
+      {"UcBelongsToTheGroup", "{\\rtf1\\uc1{\\uc2 \\u20013 AB}\\u20013 Cd}", QStringLiteral(u"中中d")},
       {"FallbackUnitsAreWordsAndBinBlocks",
-       "{\\rtf1\\uc3 \\u8364\\b\\bin2 ab cd \\uc2\\u8364 {}e}", QStringLiteral(u"€cd €e"),
+       "{\\rtf1\\uc3 \\u8364\\b\\bin2 ab cd \\uc2\\u8364 {}e}",
+       QStringLiteral(u"€cd €e"),
        {{0, "12pt Helvetica"}}},
       {"NegativeUnicodeAndSurrogatePair", "{\\rtf1 \\u-4064?\\u-10179?\\u-8704?!}",
        QString(QChar(0xF020)) + QStringLiteral(u"😀!")},
@@ -93,8 +91,7 @@ std::vector<ReadCase> readCases() {
        "\\'e7}",
        QStringLiteral(u"Привет ç"),
        {{0, "12pt Arial CYR"}, {7, "12pt Arial"}}},
-      {"AnsiCodePageWithoutFonts", "{\\rtf1\\ansi\\ansicpg1251 \\'cf\\'e8}",
-       QStringLiteral(u"Пи")},
+      {"AnsiCodePageWithoutFonts", "{\\rtf1\\ansi\\ansicpg1251 \\'cf\\'e8}", QStringLiteral(u"Пи")},
       {"GreekAndCentralEuropeanFonts",
        "{\\rtf1{\\fonttbl{\\f0\\fcharset161 A;}{\\f1\\fcharset238 B;}}\\f0\\'e1\\f1\\'9a}",
        QStringLiteral(u"αš")},
@@ -128,12 +125,10 @@ std::vector<ReadCase> readCases() {
         {-2, "right l0 r0 f0 t0 b0"},
         {-3, "justify l0 r0 f0 t0 b0"},
         {-4, "left l0 r0 f0 t0 b0"}}},
-      {"LastParagraphWithoutPar", "{\\rtf1\\pard\\qc centred}", "centred",
-       {{-1, "centre l0 r0 f0 t0 b0"}}},
+      {"LastParagraphWithoutPar", "{\\rtf1\\pard\\qc centred}", "centred", {{-1, "centre l0 r0 f0 t0 b0"}}},
       {"EmptyParagraphsAndTheFinalPar", "{\\rtf1 a\\par\\par b\\par\\par}", "a\n\nb\n"},
       {"BackslashNewlineIsAParagraph", "{\\rtf1 a\\\nb}", "a\nb"},
-      {"TabAndLine", "{\\rtf1 a\\tab b\\line c}",
-       QStringLiteral("a\tb") + QChar(QChar::LineSeparator) + "c"},
+      {"TabAndLine", "{\\rtf1 a\\tab b\\line c}", QStringLiteral("a\tb") + QChar(QChar::LineSeparator) + "c"},
       {"SpecialCharacters",
        "{\\rtf1 \\~\\-\\_\\emdash\\endash\\bullet\\lquote\\rquote\\ldblquote\\rdblquote"
        "\\\\\\{\\}}",
@@ -151,20 +146,24 @@ std::vector<ReadCase> readCases() {
       {"UnicodeDestinationInUpr", "{\\rtf1{\\upr{ansi}{\\*\\ud{\\u231?}}}}", QStringLiteral(u"ç")},
       {"HiddenTextIsNotShown", "{\\rtf1 a{\\v hidden}b}", "ab"},
       {"PngPicture",
-       "{\\rtf1 a" +
-           hexPicture("pngblip", png, "\\picw3\\pich2\\picwgoal90\\pichgoal45{\\*\\blipuid 00}") +
+       "{\\rtf1 a" + hexPicture("pngblip", png, "\\picw3\\pich2\\picwgoal90\\pichgoal45{\\*\\blipuid 00}") +
            "b}",
-       "a" + obj + "b", {{1, kTestPicture.arg("6x3")}}},
+       "a" + obj + "b",
+       {{1, kTestPicture.arg("6x3")}}},
       {"PngPictureInBinaryWithScale",
-       "{\\rtf1 {\\pict\\pngblip\\picscalex200\\picscaley50\\bin" +
-           QByteArray::number(png.size()) + " " + png + "}}",
-       obj, {{0, kTestPicture.arg("6x1")}}},
-      {"DibPicture", "{\\rtf1 " + hexPicture("dibitmap0", dibBytes()) + "}", obj,
+       "{\\rtf1 {\\pict\\pngblip\\picscalex200\\picscaley50\\bin" + QByteArray::number(png.size()) + " " +
+           png + "}}",
+       obj,
+       {{0, kTestPicture.arg("6x1")}}},
+      {"DibPicture",
+       "{\\rtf1 " + hexPicture("dibitmap0", dibBytes()) + "}",
+       obj,
        {{0, kTestPicture.arg("3x2")}}},
       {"ShapePictureWithoutItsFallback",
        "{\\rtf1 {\\*\\shppict" + hexPicture("pngblip", png) + "}{\\nonshppict" +
            hexPicture("dibitmap0", dibBytes()) + "}x}",
-       obj + "x", {{0, kTestPicture.arg("3x2")}}},
+       obj + "x",
+       {{0, kTestPicture.arg("3x2")}}},
       {"MetafileIsLeftOut", "{\\rtf1 a{\\pict\\wmetafile8 0102}b}", "ab"},
       {"UnknownWordsAreIgnored", "{\\rtf1\\viewkind4\\lang1033\\nowidctlpar x\\foo12 y}", "xy"},
   };
@@ -183,8 +182,7 @@ TEST_P(RtfRead, GivesTextAndFormats) {
   for (const auto& [position, expected] : c.formats) {
     if (position < 0) {
       const QTextBlock block = doc.findBlockByNumber(-position - 1);
-      EXPECT_EQ(rtf_test::describeBlock(block.blockFormat()), expected)
-          << "block " << -position - 1;
+      EXPECT_EQ(rtf_test::describeBlock(block.blockFormat()), expected) << "block " << -position - 1;
     } else {
       EXPECT_EQ(formatAt(doc, position), expected) << "character " << position;
     }

@@ -39,8 +39,7 @@ const RoundTrip kRoundTrips[] = {
        c.insertText("text");
        c.insertBlock();
      }},
-    {"Portuguese",
-     [](QTextCursor& c) { c.insertText(QStringLiteral(u"Ação, coração, pão, Évora, à")); }},
+    {"Portuguese", [](QTextCursor& c) { c.insertText(QStringLiteral(u"Ação, coração, pão, Évora, à")); }},
     {"MixedBoldAndItalic",
      [](QTextCursor& c) {
        c.insertText("plain ");
@@ -56,8 +55,7 @@ const RoundTrip kRoundTrips[] = {
      }},
     {"Alignments",
      [](QTextCursor& c) {
-       const Qt::Alignment aligns[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight,
-                                       Qt::AlignJustify};
+       const Qt::Alignment aligns[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignJustify};
        for (const Qt::Alignment a : aligns) {
          QTextBlockFormat f;
          f.setAlignment(a);
@@ -85,8 +83,7 @@ const RoundTrip kRoundTrips[] = {
        c.insertText("marked ", charFormat([](auto& f) { f.setBackground(QColor(255, 255, 0)); }));
        c.insertText("big ", charFormat([](auto& f) { f.setFontPointSize(18); }));
        c.insertText("half ", charFormat([](auto& f) { f.setFontPointSize(10.5); }));
-       c.insertText("courier ",
-                    charFormat([](auto& f) { f.setFontFamilies(QStringList{"Courier New"}); }));
+       c.insertText("courier ", charFormat([](auto& f) { f.setFontFamilies(QStringList{"Courier New"}); }));
        c.insertText("odd name ", charFormat([](auto& f) {
                       f.setFontFamilies(QStringList{QStringLiteral(u"Fonte; Ação {x}")});
                     }));
@@ -114,8 +111,7 @@ const RoundTrip kRoundTrips[] = {
        c.insertImage(f);
        c.insertText(" after");
      }},
-    {"BeyondTheBasicPlane",
-     [](QTextCursor& c) { c.insertText(QStringLiteral(u"smile 😀, 𝄞 and € ✓")); }},
+    {"BeyondTheBasicPlane", [](QTextCursor& c) { c.insertText(QStringLiteral(u"smile 😀, 𝄞 and € ✓")); }},
     {"BracesAndBackslashes",
      [](QTextCursor& c) { c.insertText("{\\rtf1 not a group} \\par C:\\dir\\file {"); }},
     {"NonBreakingAndControlLikeText",

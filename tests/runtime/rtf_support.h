@@ -25,7 +25,7 @@ inline QByteArray pngBytes(const QImage& image) {
 // A small picture with distinct pixels, so a decoded copy can be compared.
 inline QImage testImage() {
   QImage image(3, 2, QImage::Format_RGB32);
-  const QRgb colors[] = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255),
+  const QRgb colors[] = {qRgb(255, 0, 0),  qRgb(0, 255, 0),     qRgb(0, 0, 255),
                          qRgb(10, 20, 30), qRgb(255, 255, 255), qRgb(0, 0, 0)};
   for (int i = 0; i < 6; ++i) image.setPixel(i % 3, i / 3, colors[i]);
   return image;
@@ -50,8 +50,7 @@ inline QString family(const QTextDocument& doc, const QTextCharFormat& f) {
 inline QString describeFormat(const QTextDocument& doc, const QTextCharFormat& f) {
   if (f.isImageFormat()) {
     const QTextImageFormat image = f.toImageFormat();
-    const QImage picture =
-        doc.resource(QTextDocument::ImageResource, QUrl(image.name())).value<QImage>();
+    const QImage picture = doc.resource(QTextDocument::ImageResource, QUrl(image.name())).value<QImage>();
     QString pixels;
     for (int y = 0; y < picture.height(); ++y) {
       for (int x = 0; x < picture.width(); ++x) {
@@ -70,8 +69,8 @@ inline QString describeFormat(const QTextDocument& doc, const QTextCharFormat& f
   if (f.fontItalic()) s += "i ";
   if (f.fontUnderline()) s += "u ";
   if (f.fontStrikeOut()) s += "s ";
-  const double size = f.hasProperty(QTextFormat::FontPointSize) ? f.fontPointSize()
-                                                                  : doc.defaultFont().pointSizeF();
+  const double size =
+      f.hasProperty(QTextFormat::FontPointSize) ? f.fontPointSize() : doc.defaultFont().pointSizeF();
   s += QStringLiteral("%1pt %2").arg(size).arg(family(doc, f));
   if (f.foreground().style() != Qt::NoBrush) s += " fg" + f.foreground().color().name();
   if (f.background().style() != Qt::NoBrush) s += " bg" + f.background().color().name();
@@ -80,10 +79,10 @@ inline QString describeFormat(const QTextDocument& doc, const QTextCharFormat& f
 
 inline QString describeBlock(const QTextBlockFormat& f) {
   const Qt::Alignment a = f.alignment() & Qt::AlignHorizontal_Mask;
-  const char* align = a & Qt::AlignHCenter ? "centre"
+  const char* align = a & Qt::AlignHCenter   ? "centre"
                       : a & Qt::AlignJustify ? "justify"
-                      : a & Qt::AlignRight  ? "right"
-                                            : "left";
+                      : a & Qt::AlignRight   ? "right"
+                                             : "left";
   return QStringLiteral("%1 l%2 r%3 f%4 t%5 b%6")
       .arg(QLatin1String(align))
       .arg(f.leftMargin())

@@ -20,9 +20,9 @@ class XdgOpenStandIn {
  public:
   struct Options {
     int exitCode = 0;
-    int sleepSeconds = 0;                  // keeps running after recording
-    QString interpreter = "/bin/sh";       // a missing one makes it unstartable
-    bool installed = true;                 // false: PATH holds no xdg-open
+    int sleepSeconds = 0;             // keeps running after recording
+    QString interpreter = "/bin/sh";  // a missing one makes it unstartable
+    bool installed = true;            // false: PATH holds no xdg-open
   };
 
   explicit XdgOpenStandIn(const Options& options) : m_oldPath(qgetenv("PATH")) {

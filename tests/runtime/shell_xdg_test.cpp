@@ -46,22 +46,41 @@ TEST(XdgShell, AnswersLikeTheShellCall) {
       {"opened", Options{}, "", abs, 42, ran},
       {"opened with the open operation", Options{}, "open", abs, 42, ran},
       {"relative file in the working folder", Options{}, "",
-       [](const QString& docs) { return std::pair{QString("pagina.htm"), docs + "/"}; }, 42,
-       [](const QString& docs) { return Record(QStringList{docs, "pagina.htm"}); }},
+       [](const QString& docs) {
+         return std::pair{QString("pagina.htm"), docs + "/"};
+       },
+       42,
+       [](const QString& docs) {
+         return Record(QStringList{docs, "pagina.htm"});
+       }},
       {"xdg-open finds no file", Options{.exitCode = 2}, "", abs, 2, ran},
       {"xdg-open finds no program", Options{.exitCode = 3}, "", abs, 31, ran},
       {"the program fails", Options{.exitCode = 4}, "", abs, 31, ran},
       {"still running after the wait", Options{.sleepSeconds = 5}, "", abs, 42, ran},
       {"missing file", Options{}, "",
-       [](const QString& docs) { return std::pair{docs + "/falta.htm", docs}; }, 2, notRun},
+       [](const QString& docs) {
+         return std::pair{docs + "/falta.htm", docs};
+       },
+       2, notRun},
       {"missing folder of the file", Options{}, "",
-       [](const QString& docs) { return std::pair{docs + "/falta/pagina.htm", docs}; }, 3, notRun},
+       [](const QString& docs) {
+         return std::pair{docs + "/falta/pagina.htm", docs};
+       },
+       3, notRun},
       {"missing working folder", Options{}, "",
-       [](const QString& docs) { return std::pair{docs + "/pagina.htm", docs + "/falta"}; }, 3, notRun},
-      {"empty file", Options{}, "", [](const QString& docs) { return std::pair{QString(), docs}; }, 2, notRun},
+       [](const QString& docs) {
+         return std::pair{docs + "/pagina.htm", docs + "/falta"};
+       },
+       3, notRun},
+      {"empty file", Options{}, "",
+       [](const QString& docs) {
+         return std::pair{QString(), docs};
+       },
+       2, notRun},
       {"operation other than open", Options{}, "print", abs, 31, notRun},
       {"no xdg-open installed", Options{.installed = false}, "", abs, 31, notRun},
-      {"xdg-open cannot be started", Options{.interpreter = "/nonexistent/sh"}, "", abs, std::nullopt, notRun},
+      {"xdg-open cannot be started", Options{.interpreter = "/nonexistent/sh"}, "", abs, std::nullopt,
+       notRun},
   };
   for (const ShellCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -91,7 +110,8 @@ TEST(Paths, JoinAndSplitWithThePlatformSeparator) {
   };
   const Case cases[] = {
       {"plain folder", "D:" + QString(sep) + "Livros", "D:" + QString(sep) + "Livros" + sep + "a.htm", 9},
-      {"folder ending in a separator keeps both", "D:" + QString(sep), "D:" + QString(sep) + sep + "a.htm", 3},
+      {"folder ending in a separator keeps both", "D:" + QString(sep), "D:" + QString(sep) + sep + "a.htm",
+       3},
       {"empty folder", "", QString(sep) + "a.htm", 0},
   };
   for (const Case& c : cases) {

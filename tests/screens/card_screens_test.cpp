@@ -38,7 +38,11 @@ const CardCase kCards[] = {
       {"Label2IlustraCapa", "Ilustracapa"},
       {"Label2Copyright", "Copyrigth"}}},
     {"Resumo", "Resumo", &screens::CompanionOpeners::LabelResumo, "Resumo", {{"TextResumo", "Sumario"}}},
-    {"Prefacio", "Prefacio", &screens::CompanionOpeners::LabelPrefacio, "Prefacio", {{"TextEpilogo", "Epilogo"}}},
+    {"Prefacio",
+     "Prefacio",
+     &screens::CompanionOpeners::LabelPrefacio,
+     "Prefacio",
+     {{"TextEpilogo", "Epilogo"}}},
 };
 
 // What a bound control shows: a label's caption or a text box's text.
@@ -113,7 +117,8 @@ TEST_P(CardScreenTest, AChangeShowsAfterFechaAndReopening) {
   click(opener());
   const CardCase& c = GetParam();
   for (const auto& b : c.bound)
-    book.exec(QString("UPDATE %1 SET %2 = '%2 novo' WHERE rowid = (SELECT min(rowid) FROM %1)").arg(c.table, b.second));
+    book.exec(QString("UPDATE %1 SET %2 = '%2 novo' WHERE rowid = (SELECT min(rowid) FROM %1)")
+                  .arg(c.table, b.second));
   click(opener());
   for (const auto& b : c.bound) EXPECT_EQ(shown(card(), b.first), b.second + " 1");
 

@@ -2,11 +2,11 @@
 #include <QPointer>
 #include <QSignalSpy>
 
+#include "runtime/file_lists.h"
 #include "runtime/shell_stand_in.h"
 #include "runtime/units.h"
 #include "screen_test_support.h"
 #include "screens/despedida.h"
-#include "runtime/file_lists.h"
 
 namespace {
 

@@ -84,13 +84,16 @@ TEST(AbreDocumento, HandsTheDocumentToTheShellInItsFolder) {
       ASSERT_TRUE(page.open(QIODevice::WriteOnly));
     }
     ASSERT_TRUE(QDir::setCurrent(docs));
-    const QString path = c.relative ? QString("redirecciona.htm") : runtime::joinPath(docs, "redirecciona.htm");
+    const QString path =
+        c.relative ? QString("redirecciona.htm") : runtime::joinPath(docs, "redirecciona.htm");
     runtime::XdgShell shell(QStringLiteral("xdg-open"), 5000);
     const std::optional<qint32> got = AbreDocumento(shell, path);
     QDir::setCurrent(before);
     EXPECT_EQ(text(got), text(c.expected));
-    if (c.expected == 42) EXPECT_EQ(standIn.record(), (QStringList{docs, path}));
-    else EXPECT_FALSE(standIn.record());
+    if (c.expected == 42)
+      EXPECT_EQ(standIn.record(), (QStringList{docs, path}));
+    else
+      EXPECT_FALSE(standIn.record());
   }
 }
 

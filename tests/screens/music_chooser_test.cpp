@@ -45,7 +45,8 @@ class MusicChooserTest : public screens_test::ScreensTest {
     for (const auto& track : screens::kMusicTracks) {
       if (track.fileName.isEmpty()) continue;
       const QString name(track.fileName);
-      ASSERT_TRUE(QFile::copy(s_music->filePath(name), book.dir() + "/musicas/" + name)) << name.toStdString();
+      ASSERT_TRUE(QFile::copy(s_music->filePath(name), book.dir() + "/musicas/" + name))
+          << name.toStdString();
     }
     showMain();
   }
@@ -220,9 +221,11 @@ TEST_F(MusicChooserTest, AMissingChosenTrackSaysSoAndKeepsTheChooser) {
   musicOn();
   choose(2);
   ASSERT_EQ(dialogs.shown().size(), 1);
-  EXPECT_EQ(dialogs.shown()[0].prompt,
-            QString("Não foi possível tocar esta música.\nFicheiro de música não encontrado: %1/musicas/MarAzul.mp3")
-                .arg(book.dir()));
+  EXPECT_EQ(
+      dialogs.shown()[0].prompt,
+      QString(
+          "Não foi possível tocar esta música.\nFicheiro de música não encontrado: %1/musicas/MarAzul.mp3")
+          .arg(book.dir()));
   EXPECT_EQ(dialogs.shown()[0].buttons, 48);
   EXPECT_EQ(dialogs.shown()[0].title, QString("Musica invalida!"));
   EXPECT_TRUE(playing().isEmpty());
@@ -241,7 +244,8 @@ TEST_F(MusicChooserTest, AModifierClickIsOneClick) {
     Qt::Key key;
     Qt::KeyboardModifier modifier;
   };
-  const Case cases[] = {{"Ctrl", Qt::Key_Control, Qt::ControlModifier}, {"Shift", Qt::Key_Shift, Qt::ShiftModifier}};
+  const Case cases[] = {{"Ctrl", Qt::Key_Control, Qt::ControlModifier},
+                        {"Shift", Qt::Key_Shift, Qt::ShiftModifier}};
   removeTrack("MarAzul.mp3");
   musicOn();
   for (const Case& c : cases) {
@@ -254,7 +258,8 @@ TEST_F(MusicChooserTest, AModifierClickIsOneClick) {
     QTest::keyRelease(list, c.key, c.modifier);
     EXPECT_EQ(list->ListIndex(), 2);
     ASSERT_EQ(dialogs.shown().size(), before + 1);
-    EXPECT_EQ(dialogs.shown().back().prompt.section('\n', 0, 0), QString("Não foi possível tocar esta música."));
+    EXPECT_EQ(dialogs.shown().back().prompt.section('\n', 0, 0),
+              QString("Não foi possível tocar esta música."));
     EXPECT_EQ(dialogs.shown().back().buttons, 48);
     EXPECT_EQ(dialogs.shown().back().title, QString("Musica invalida!"));
     EXPECT_TRUE(playing().isEmpty());

@@ -34,7 +34,8 @@ namespace screens_test {
 // the notes box TextObs bound to NotasAutor.
 class MainWindowStandIn : public runtime::Form {
  public:
-  explicit MainWindowStandIn(const runtime::Services& s, int* unloads) : Form(s, "eBView"), m_unloads(unloads) {
+  explicit MainWindowStandIn(const runtime::Services& s, int* unloads)
+      : Form(s, "eBView"), m_unloads(unloads) {
     setFormGeometry(45, 330, 11925, 8595);
     PainelEntrada = new QFrame(this);
     PainelEntrada->setObjectName("PainelEntrada");
@@ -70,8 +71,8 @@ inline void click(QWidget* control, Qt::KeyboardModifiers modifiers = {}) {
 
 // The pointer moving over a control (or a bare spot of a form) at pos.
 inline void hover(QWidget* surface, QPoint pos) {
-  QMouseEvent move(QEvent::MouseMove, QPointF(pos), surface->mapToGlobal(QPointF(pos)), Qt::NoButton, Qt::NoButton,
-                   Qt::NoModifier);
+  QMouseEvent move(QEvent::MouseMove, QPointF(pos), surface->mapToGlobal(QPointF(pos)), Qt::NoButton,
+                   Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(surface, &move);
 }
 
@@ -86,8 +87,8 @@ class ScreensTest : public ::testing::Test {
     s.shell = &shell;
     forms = std::make_unique<runtime::Forms>(s);
     screens::registerForms(*forms);
-    forms->registerForm("eBView",
-                        [this](const runtime::Services& s) { return new MainWindowStandIn(s, &mainUnloads); });
+    forms->registerForm(
+        "eBView", [this](const runtime::Services& s) { return new MainWindowStandIn(s, &mainUnloads); });
   }
   void TearDown() override {
     forms.reset();
@@ -96,7 +97,9 @@ class ScreensTest : public ::testing::Test {
   }
 
   MainWindowStandIn* showMain() { return static_cast<MainWindowStandIn*>(forms->show("eBView")); }
-  screens::CompanionOpeners* openers() { return static_cast<MainWindowStandIn*>(forms->find("eBView"))->openers; }
+  screens::CompanionOpeners* openers() {
+    return static_cast<MainWindowStandIn*>(forms->find("eBView"))->openers;
+  }
   template <class T>
   T* form(const QString& name) {
     return dynamic_cast<T*>(forms->find(name));

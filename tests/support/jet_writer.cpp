@@ -72,8 +72,8 @@ QByteArray toCp1252(const QString& text) {
 }
 
 double jetDate(const QVariant& v) {
-  const QDateTime dt = v.typeId() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0), Qt::UTC)
-                                                      : v.toDateTime();
+  const QDateTime dt =
+      v.typeId() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0), Qt::UTC) : v.toDateTime();
   const qint64 days = dt.date().toJulianDay() - QDate(1899, 12, 30).toJulianDay();
   const double frac = dt.time().msecsSinceStartOfDay() / 86400000.0;
   return days >= 0 ? double(days) + frac : double(days) - frac;
@@ -91,12 +91,21 @@ struct Column {
 
 int fixedSize(JetType t) {
   switch (t) {
-    case JetType::Boolean: return 0;
-    case JetType::Byte: return 1;
-    case JetType::Integer: return 2;
-    case JetType::Long: case JetType::Single: return 4;
-    case JetType::Currency: case JetType::Double: case JetType::DateTime: return 8;
-    default: return -1;
+    case JetType::Boolean:
+      return 0;
+    case JetType::Byte:
+      return 1;
+    case JetType::Integer:
+      return 2;
+    case JetType::Long:
+    case JetType::Single:
+      return 4;
+    case JetType::Currency:
+    case JetType::Double:
+    case JetType::DateTime:
+      return 8;
+    default:
+      return -1;
   }
 }
 
@@ -114,8 +123,11 @@ class Writer {
   QByteArray build(const QList<JetTable>& userTables) {
     for (int i = 0; i < 5; ++i) m_pages.append(QByteArray(m_pageSize, 0));  // 0..4 as laid out below
     const JetTable catalogShape{"MSysObjects",
-                                {{"Id", JetType::Long}, {"Name", JetType::Text, 255}, {"Type", JetType::Integer},
-                                 {"Flags", JetType::Long}, {"LvProp", JetType::Ole}},
+                                {{"Id", JetType::Long},
+                                 {"Name", JetType::Text, 255},
+                                 {"Type", JetType::Integer},
+                                 {"Flags", JetType::Long},
+                                 {"LvProp", JetType::Ole}},
                                 {}};
     QList<QVariantList> catalogRows;
     catalogRows.append({2, QStringLiteral("MSysObjects"), 1, qint64(0x80000000), QVariant()});
@@ -245,8 +257,10 @@ class Writer {
     int fixedTotal = 0;
     int numVar = 0;
     for (const Column& c : cols) {
-      if (c.fixed) fixedTotal = std::max(fixedTotal, c.fixedOffset + fixedSize(c.type));
-      else ++numVar;
+      if (c.fixed)
+        fixedTotal = std::max(fixedTotal, c.fixedOffset + fixedSize(c.type));
+      else
+        ++numVar;
     }
     QByteArray fixedArea(fixedTotal, 0);
     QList<QByteArray> var(numVar);
@@ -259,9 +273,15 @@ class Writer {
       } else if (bit && c.fixed) {
         QByteArray b;
         switch (c.type) {
-          case JetType::Byte: b = QByteArray(1, char(v.toInt())); break;
-          case JetType::Integer: b = le16(quint32(v.toInt())); break;
-          case JetType::Long: b = le32(quint32(v.toLongLong())); break;
+          case JetType::Byte:
+            b = QByteArray(1, char(v.toInt()));
+            break;
+          case JetType::Integer:
+            b = le16(quint32(v.toInt()));
+            break;
+          case JetType::Long:
+            b = le32(quint32(v.toLongLong()));
+            break;
           case JetType::Currency: {
             const qint64 n = std::llround(v.toDouble() * 10000.0);
             b = le32(quint32(n)) + le32(quint32(quint64(n) >> 32));
@@ -278,15 +298,24 @@ class Writer {
             b = QByteArray(reinterpret_cast<const char*>(&d), 8);
             break;
           }
-          default: break;
+          default:
+            break;
         }
         fixedArea.replace(c.fixedOffset, b.size(), b);
       } else if (bit) {
         switch (c.type) {
-          case JetType::Text: var[c.varIndex] = encodeText(v.toString(), false); break;
-          case JetType::Memo: var[c.varIndex] = longValue(encodeText(v.toString(), true)); break;
-          case JetType::Ole: var[c.varIndex] = longValue(v.toByteArray()); break;
-          default: var[c.varIndex] = v.toByteArray(); break;
+          case JetType::Text:
+            var[c.varIndex] = encodeText(v.toString(), false);
+            break;
+          case JetType::Memo:
+            var[c.varIndex] = longValue(encodeText(v.toString(), true));
+            break;
+          case JetType::Ole:
+            var[c.varIndex] = longValue(v.toByteArray());
+            break;
+          default:
+            var[c.varIndex] = v.toByteArray();
+            break;
         }
       }
       if (bit) mask[c.number / 8] = char(quint8(mask[c.number / 8]) | (1 << (c.number % 8)));
@@ -489,10 +518,10 @@ void writeJetFile(const QString& path, int jetVersion, const QList<JetTable>& ta
 }
 
 QList<JetTable> jetBookTables() {
-  const QString rtfPage = QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs24 ") +
-                          repeatTo(QStringLiteral("Era uma vez, à beira do Tejo, um coração português. "),
-                                   100 * 1024) +
-                          QStringLiteral("}");
+  const QString rtfPage =
+      QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs24 ") +
+      repeatTo(QStringLiteral("Era uma vez, à beira do Tejo, um coração português. "), 100 * 1024) +
+      QStringLiteral("}");
   const QString note = repeatTo(QStringLiteral("Nota: ação, emoção, São João. "), 2500);
   JetTable geral{
       "Geral",
@@ -507,11 +536,11 @@ QList<JetTable> jetBookTables() {
        {"Pagina", JetType::Memo},
        {"Marca", JetType::Text, 1}},
       {
-          {1, "Introdução", "Ação e coração", QDate(1999, 3, 1), QDateTime(QDate(2001, 12, 24), QTime(18, 30, 15), Qt::UTC),
-           "€ 7,50", "Notas curtas: àéîõü ç", oleWrapBitmap(bitmapBytes(185, 185)),
-           "{\\rtf1\\ansi Primeira p\\'e1gina}", "S"},
-          {3, "Capítulo I — O início", repeatTo(QStringLiteral("Sob o céu de Lisboa. "), 240), QDate(2000, 2, 29), QDate(2000, 3, 1), QVariant(), note,
-           QVariant(), rtfPage, "N"},
+          {1, "Introdução", "Ação e coração", QDate(1999, 3, 1),
+           QDateTime(QDate(2001, 12, 24), QTime(18, 30, 15), Qt::UTC), "€ 7,50", "Notas curtas: àéîõü ç",
+           oleWrapBitmap(bitmapBytes(185, 185)), "{\\rtf1\\ansi Primeira p\\'e1gina}", "S"},
+          {3, "Capítulo I — O início", repeatTo(QStringLiteral("Sob o céu de Lisboa. "), 240),
+           QDate(2000, 2, 29), QDate(2000, 3, 1), QVariant(), note, QVariant(), rtfPage, "N"},
           {2, "Capítulo I — O início", QVariant(), QVariant(), QVariant(), "Esc. 1.500$00",
            repeatTo(QStringLiteral("Média "), 600), QVariant(), QVariant(), QVariant()},
           {4, "Epílogo", "Último", QDateTime(QDate(1900, 1, 1), QTime(6, 0), Qt::UTC), QVariant(), QVariant(),
@@ -534,11 +563,16 @@ QList<JetTable> jetBookTables() {
 }
 
 QList<JetColumn> jetPageColumns(int textLength) {
-  return {{"NPag", JetType::Integer},     {"Capitulo", JetType::Text, textLength},
-          {"SubCapitulo", JetType::Text, textLength}, {"DataEntrada", JetType::DateTime},
-          {"DataModifica", JetType::DateTime},        {"ValorObra", JetType::Text, textLength},
-          {"NotasAutor", JetType::Memo},              {"Imagem", JetType::Ole},
-          {"Pagina", JetType::Memo},                  {"Marca", JetType::Text, 1}};
+  return {{"NPag", JetType::Integer},
+          {"Capitulo", JetType::Text, textLength},
+          {"SubCapitulo", JetType::Text, textLength},
+          {"DataEntrada", JetType::DateTime},
+          {"DataModifica", JetType::DateTime},
+          {"ValorObra", JetType::Text, textLength},
+          {"NotasAutor", JetType::Memo},
+          {"Imagem", JetType::Ole},
+          {"Pagina", JetType::Memo},
+          {"Marca", JetType::Text, 1}};
 }
 
 void removeJetColumn(JetTable& table, const QString& column) {
@@ -554,7 +588,8 @@ void removeJetColumn(JetTable& table, const QString& column) {
 QByteArray bitmapBytes(int width, int height) {
   QImage image(width, height, QImage::Format_RGB888);
   for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) image.setPixel(x, y, qRgb((x * 7) & 0xFF, (y * 5) & 0xFF, (x ^ y) & 0xFF));
+    for (int x = 0; x < width; ++x)
+      image.setPixel(x, y, qRgb((x * 7) & 0xFF, (y * 5) & 0xFF, (x ^ y) & 0xFF));
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
@@ -566,8 +601,8 @@ QByteArray oleWrapBitmap(const QByteArray& bmp, const QByteArray& friendlyName, 
   const QByteArray fn = friendlyName + '\0';
   const QByteArray cn = className + '\0';
   QByteArray out = QByteArray("\x15\x1C", 2) + le16(quint32(20 + fn.size() + cn.size())) + le32(2) +
-                   le16(quint32(fn.size())) + le16(quint32(cn.size())) + le16(20) + le16(quint32(20 + fn.size())) +
-                   le32(0xFFFFFFFF) + fn + cn;
+                   le16(quint32(fn.size())) + le16(quint32(cn.size())) + le16(20) +
+                   le16(quint32(20 + fn.size())) + le32(0xFFFFFFFF) + fn + cn;
   const QByteArray oleClass("PBrush\0", 7);
   out += le32(0x0501) + le32(2) + le32(quint32(oleClass.size())) + oleClass + le32(0) + le32(0) +
          le32(quint32(bmp.size())) + bmp;

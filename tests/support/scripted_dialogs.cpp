@@ -2,8 +2,8 @@
 
 namespace testing_support {
 
-int ScriptedDialogs::msgBox(const QString& prompt, int buttons, const QString& title,
-                            const QString& helpFile, int context) {
+int ScriptedDialogs::msgBox(const QString& prompt, int buttons, const QString& title, const QString& helpFile,
+                            int context) {
   ShownBox box{ShownBox::Message, prompt, buttons, title, helpFile, context, QString()};
   m_shown.append(box);
   if (onShow) onShow(box);

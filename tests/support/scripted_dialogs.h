@@ -14,11 +14,11 @@ namespace testing_support {
 struct ShownBox {
   enum Kind { Message, Input } kind;
   QString prompt;
-  int buttons = 0;     // message boxes
-  QString title;       // as passed (empty: the application title stands)
+  int buttons = 0;  // message boxes
+  QString title;    // as passed (empty: the application title stands)
   QString helpFile;
   int context = 0;
-  QString defaultText; // input boxes
+  QString defaultText;  // input boxes
 };
 
 // Dialogs that answer from a script and record every box shown.
@@ -43,7 +43,11 @@ class ScriptedDialogs : public runtime::Dialogs {
   const QList<ShownBox>& shown() const { return m_shown; }
   QStringList titles() const;
   QStringList prompts() const;
-  void clear() { m_shown.clear(); m_messageAnswers.clear(); m_inputAnswers.clear(); }
+  void clear() {
+    m_shown.clear();
+    m_messageAnswers.clear();
+    m_inputAnswers.clear();
+  }
 
   static inline const QString kCancelInput = QStringLiteral("\x01cancel");
 

@@ -15,7 +15,8 @@ namespace {
 class Connection {
  public:
   explicit Connection(const QString& path) {
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) !=
+        SQLITE_OK) {
       ADD_FAILURE() << "can't open " << path.toStdString() << ": " << sqlite3_errmsg(m_db);
       sqlite3_close_v2(m_db);
       m_db = nullptr;
@@ -56,9 +57,10 @@ qint64 TempBook::addRow(const QString& table, const QVariantMap& fields) {
     names << it.key();
     marks << QStringLiteral("?%1").arg(names.size());
   }
-  const QString sql = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
-                                      : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                            .arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+  const QString sql =
+      names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
+                      : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
   try {
     book::Statement s(c.db(), sql, m_path);
     int i = 1;
@@ -89,8 +91,8 @@ qint64 TempBook::addPage(const PageRow& p) {
   return addRow(QStringLiteral("Geral"), fields);
 }
 
-qint64 TempBook::addCard(const QString& title, const QString& author, const QString& project, const QString& editor,
-                         const QString& rights) {
+qint64 TempBook::addCard(const QString& title, const QString& author, const QString& project,
+                         const QString& editor, const QString& rights) {
   return addRow(QStringLiteral("Ficha"), {{QStringLiteral("TOriginal"), title},
                                           {QStringLiteral("Autor"), author},
                                           {QStringLiteral("Capa"), project},
