@@ -178,7 +178,6 @@ class ListBox : public QListWidget {
  public:
   ListBox(QWidget* parent, const QString& name);
   int ListIndex() const { return currentRow(); }
-  void setListIndex(int index) { setCurrentRow(index); }
   void setExtendedSelection(bool on);
   void setColors(quint32 backBgr, quint32 foreBgr);
 };

@@ -194,16 +194,6 @@ void DataControl::Refresh() {
 
 void DataControl::UpdateRecord() { store(); }
 
-bool DataControl::storePendingChange() {
-  try {
-    writeBack();
-  } catch (const book::Error& e) {
-    report(QStringLiteral("Não foi possível gravar as alterações desta página: %1").arg(e.description()));
-    return false;
-  }
-  return true;
-}
-
 bool DataControl::storeBeforeLeaving() {
   try {
     writeBack();

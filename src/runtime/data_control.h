@@ -58,12 +58,9 @@ class DataControl : public QWidget, public book::MoveObserver {
   // controls keep their content).
   void UpdateRecord();
 
-  // Writes back a pending change before the form goes. Returns false (after
-  // showing why) when the change could not be stored: the form then stays.
+  // Stores a pending change as storeBeforeLeaving does, then closes the
+  // recordset. Returns false, and stays open, when the reader chose to stay.
   bool closeForUnload();
-  // Writes back a pending change now. Returns false (after showing why) when
-  // it could not be stored; the change stays in its control.
-  bool storePendingChange();
   // Before the form goes (unload, or the program's end): stores a pending
   // change; when the book refuses it, asks whether to leave without it
   // (Yes/No, No the default). Yes drops the change and returns true; No

@@ -100,11 +100,6 @@ QVariant RichTextBox::boundValue() const {
 
 QByteArray RichTextBox::TextRTF() const { return rtf::write(*document()); }
 
-void RichTextBox::setTextRTF(const QByteArray& rtf) {
-  fill(rtf);
-  m_changed = true;
-}
-
 void RichTextBox::LoadFile(const QString& path) {
   QFile file(path);
   if (!file.exists())

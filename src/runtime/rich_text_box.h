@@ -26,7 +26,6 @@ class RichTextBox : public QTextEdit, public BoundControl {
 
   // The content as RTF.
   QByteArray TextRTF() const;
-  void setTextRTF(const QByteArray& rtf);  // by code: a change
 
   QWidget* widget() override { return this; }
   void showValue(const QVariant& value) override;

@@ -5,6 +5,7 @@
 #include "editor_host.h"
 #include "runtime/file_lists.h"
 #include "runtime/paths.h"
+#include "support/pictures.h"
 
 using namespace editor_test;
 
@@ -14,15 +15,7 @@ const QByteArray kRtf = "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Arial;}}\\f0 
 const QByteArray kUtf8 = QString("Olá em UTF-8").toUtf8();
 const QByteArray kCp1252 = QByteArray("Ol\xe1 em 1252");
 
-QByteArray bitmap(QColor colour) {
-  QImage image(8, 6, QImage::Format_RGB32);
-  image.fill(colour);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "BMP");
-  return bytes;
-}
+QByteArray bitmap(QColor colour) { return testing_support::solidBitmap(8, 6, colour); }
 
 void write(const QString& path, const QByteArray& bytes) {
   QFile f(path);

@@ -26,19 +26,14 @@
 #include "runtime/rich_text_box.h"
 #include "support/printers.h"
 #include "support/scripted_dialogs.h"
+#include "support/pictures.h"
 #include "support/temp_book.h"
 
 namespace ebview_test {
 
 // The bytes of a BMP file of one colour.
 inline QByteArray bmpBytes(int width, int height, QColor color) {
-  QImage image(width, height, QImage::Format_RGB32);
-  image.fill(color);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "BMP");
-  return bytes;
+  return testing_support::solidBitmap(width, height, color);
 }
 
 inline QByteArray rtfBody(const QString& text) {
