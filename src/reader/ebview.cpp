@@ -1,6 +1,7 @@
 #include "reader/ebview.h"
 
 #include <QLabel>
+#include <QPainter>
 
 #include <QPalette>
 #include <QToolButton>
@@ -30,14 +31,18 @@ const QString EbView::kCountTooLarge =
 namespace {
 
 constexpr quint32 kBlack = 0x00000000;
+constexpr int kStoredWidth = 11925;  // the window's stored size, twips
+constexpr int kStoredHeight = 8595;
+constexpr int kStoredFrameHeight = 8655;
 constexpr quint32 kWhite = 0x00FFFFFF;
 
 const QString kCredit =
     QStringLiteral("Desenvolvido por Ilídio Marramaque para a Produção Quorvel - 1999-2001");
 
-runtime::TextBox* pageBox(QWidget* frame, const QString& name, quint32 fore, int left, int top, int width,
-                          int height) {
+runtime::TextBox* pageBox(QWidget* frame, const QString& name, const QString& accessible, quint32 fore,
+                          int left, int top, int width, int height) {
   auto* box = new runtime::TextBox(frame, name);
+  box->setAccessibleName(accessible);
   box->setAlignment(2);
   box->setColors(kBlack, fore);
   box->setBorder(false);
@@ -75,7 +80,7 @@ QString EbView::navigationCaption() {
 EbView::EbView(const runtime::Services& services) : Form(services, QStringLiteral("eBView")) {
   setWindowTitle(QStringLiteral("eBook do Bodrana"));
   setBorder(Border::SizableToolWindow);
-  setFormGeometry(45, 330, 11925, 8595);
+  setFormGeometry(45, 330, kStoredWidth, kStoredHeight);
   QPalette white = palette();
   white.setColor(QPalette::Window, runtime::bgr(kWhite));
   setPalette(white);
@@ -85,25 +90,30 @@ EbView::EbView(const runtime::Services& services) : Form(services, QStringLitera
   PainelEntrada = new QFrame(this);
   PainelEntrada->setObjectName(QStringLiteral("PainelEntrada"));
   PainelEntrada->setFrameShape(QFrame::NoFrame);
-  runtime::place(PainelEntrada, 0, -60, 11925, 8655);
+  PainelEntrada->setAccessibleName(QStringLiteral("Página do eBook"));
+  runtime::place(PainelEntrada, 0, -60, kStoredWidth, kStoredFrameHeight);
   QWidget* f = PainelEntrada;
 
   // In stored order: each control lies under the ones placed before it.
-  TextNomeDoc = pageBox(f, QStringLiteral("TextNomeDoc"), 0x00C0E0FF, 3120, 480, 4665, 465);
+  TextNomeDoc =
+      pageBox(f, QStringLiteral("TextNomeDoc"), QStringLiteral("Capítulo"), 0x00C0E0FF, 3120, 480, 4665, 465);
   TextNomeDoc->setFont(runtime::formFont(QStringLiteral("Times New Roman"), 12, true));
-  TextTipoDoc = pageBox(f, QStringLiteral("TextTipoDoc"), 0x00C0C0FF, 3495, 1335, 4065, 330);
+  TextTipoDoc = pageBox(f, QStringLiteral("TextTipoDoc"), QStringLiteral("Subcapítulo"), 0x00C0C0FF, 3495,
+                        1335, 4065, 330);
   TextTipoDoc->setFont(runtime::formFont(QStringLiteral("Verdana"), 9.75, true));
   TextTipoDoc->setMaxLength(2500);
   LabelNumDoc =
       label(f, QStringLiteral("LabelNumDoc"), QStringLiteral("Pag.:"), 0x00FFFFC0, 0, 8685, 750, 525, 255);
   LabelNumDoc->setFont(runtime::formFont(QStringLiteral("Arial"), 8.25));
-  TextNumDoc = pageBox(f, QStringLiteral("TextNumDoc"), kWhite, 9300, 750, 585, 255);
+  TextNumDoc = pageBox(f, QStringLiteral("TextNumDoc"), QStringLiteral("Número da página"), kWhite, 9300, 750,
+                       585, 255);
   TextNumDoc->setFont(runtime::formFont(QStringLiteral("MS Sans Serif"), 8.25, true));
   LabelTotalDoc =
       label(f, QStringLiteral("LabelTotalDoc"), QStringLiteral("/"), 0x00FFFFC0, 2, 9975, 750, 255, 255);
   LabelTotalDoc->setFont(runtime::formFont(QStringLiteral("Arial"), 9));
   LabelDispTotalDoc =
       label(f, QStringLiteral("LabelDispTotalDoc"), QString(), kWhite, 2, 10350, 735, 615, 255);
+  LabelDispTotalDoc->setEmptyName(QStringLiteral("Total de páginas por contar"));
 
   ImageFoto = new runtime::ImageBox(f, QStringLiteral("ImageFoto"));
   ImageFoto->setStretch(true);
@@ -129,13 +139,16 @@ EbView::EbView(const runtime::Services& services) : Form(services, QStringLitera
   RichTextBoxDocumento->setLocked(true);
   runtime::place(RichTextBoxDocumento, 5040, 2910, 5955, 3840);
 
-  TextValorDoc = pageBox(f, QStringLiteral("TextValorDoc"), kWhite, 1770, 6435, 3210, 315);
+  TextValorDoc = pageBox(f, QStringLiteral("TextValorDoc"), QStringLiteral("Valor da obra"), kWhite, 1770,
+                         6435, 3210, 315);
 
-  TextDataEntrada = pageBox(f, QStringLiteral("TextDataEntrada"), kWhite, 6060, 2595, 1695, 285);
+  TextDataEntrada = pageBox(f, QStringLiteral("TextDataEntrada"), QStringLiteral("Data inicial"), kWhite,
+                            6060, 2595, 1695, 285);
   TextDataEntrada->setBorder(true);
   TextDataEntrada->setMaxLength(2500);
   TextDataEntrada->hide();
-  TextDataEntrega = pageBox(f, QStringLiteral("TextDataEntrega"), kWhite, 9285, 2565, 1695, 285);
+  TextDataEntrega = pageBox(f, QStringLiteral("TextDataEntrega"), QStringLiteral("Data de modificação"),
+                            kWhite, 9285, 2565, 1695, 285);
   TextDataEntrega->setBorder(true);
   TextDataEntrega->setMaxLength(2500);
   TextDataEntrega->hide();
@@ -157,6 +170,7 @@ EbView::EbView(const runtime::Services& services) : Form(services, QStringLitera
   DataGeral->setDatabaseName(QStringLiteral("eBook.bkd"));
   DataGeral->setRecordSource(QStringLiteral("Geral"));
   DataGeral->setCaption(navigationCaption());
+  DataGeral->setAccessibleName(QStringLiteral("Navegação no eBook"));
   DataGeral->setColors(kBlack, kWhite);
   runtime::place(DataGeral, 5010, 6825, 6000, 300);
 
@@ -170,7 +184,7 @@ EbView::EbView(const runtime::Services& services) : Form(services, QStringLitera
 
   // The status line: opaque, white on black, wrapping inside its rectangle.
   LabelInfo = new runtime::Label(f, QStringLiteral("LabelInfo"));
-  LabelInfo->setAccessibleName(QStringLiteral("Linha de informação"));
+  LabelInfo->setEmptyName(QStringLiteral("Linha de informação"));
   LabelInfo->setBackColor(kBlack);
   LabelInfo->setForeColor(kWhite);
   LabelInfo->setAlignment(2);
@@ -244,6 +258,25 @@ void EbView::restack() {
     if (auto* panel = PainelEntrada->findChild<QWidget*>(QLatin1String(name), Qt::FindDirectChildrenOnly))
       panel->raise();
   }
+  holdControls();
+}
+
+void EbView::holdControls() {
+  QRect all = runtime::twipsRect(0, 0, kStoredWidth, kStoredFrameHeight);
+  for (QObject* child : PainelEntrada->children())
+    if (auto* control = qobject_cast<QWidget*>(child)) all |= control->geometry();
+  PainelEntrada->resize(all.right() + 1, all.bottom() + 1);
+  const QRect frame = PainelEntrada->geometry();
+  const QSize stored = runtime::twipsRect(0, 0, kStoredWidth, kStoredHeight).size();
+  resize(qMax(stored.width(), frame.right() + 1), qMax(stored.height(), frame.bottom() + 1));
+}
+
+void EbView::paintEvent(QPaintEvent* event) {
+  Form::paintEvent(event);
+  QPainter painter(this);
+  const QRect stored(QPoint(0, 0), PainelEntrada->geometry().bottomRight());
+  painter.setClipRegion(QRegion(rect()) - QRegion(stored));
+  painter.fillRect(rect(), runtime::bgr(kBlack));
 }
 
 void EbView::Form_Load() {}

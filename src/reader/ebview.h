@@ -50,6 +50,10 @@ class EbView : public runtime::Form {
   // under those placed before it), so a group that needs an order among its
   // own controls, as the bookmark labels do, gets it by its placing order.
   // May be called again after more controls are added.
+  //
+  // Then sizes the frame and the window's client area to hold every control
+  // wholly (the editor's commands reach below the stored frame); the window
+  // is never smaller than its stored size.
   void restack();
 
   void Form_Load() override;
@@ -125,7 +129,13 @@ class EbView : public runtime::Form {
   Bookmarks* bookmarks() const { return m_bookmarks; }
   SearchPanel* searchPanel() const { return m_search; }
 
+ protected:
+  // White within the stored size; beyond it (a maximised or enlarged
+  // window) the window shows black. Resizing moves nothing.
+  void paintEvent(QPaintEvent* event) override;
+
  private:
+  void holdControls();
   Bookmarks* m_bookmarks = nullptr;
   SearchPanel* m_search = nullptr;
 };

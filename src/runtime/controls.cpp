@@ -1,9 +1,12 @@
 #include "runtime/controls.h"
 
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextLayout>
+#include <QtMath>
 
 #include "book/dates.h"
 #include "runtime/fonts.h"
@@ -51,12 +54,20 @@ Label::Label(QWidget* parent, const QString& name, const QString& caption) : QLa
   setObjectName(name);
   setTextFormat(Qt::PlainText);
   setWordWrap(true);
+  setIndent(0);
   setAlignment(0);
   setCaption(caption);
-  setAccessibleName(caption.isEmpty() ? name : caption);
 }
 
-void Label::setCaption(const QString& caption) { setText(caption); }
+void Label::setCaption(const QString& caption) {
+  QLabel::setText(caption);
+  setAccessibleName(caption.isEmpty() ? m_emptyName : caption);
+}
+
+void Label::setEmptyName(const QString& name) {
+  m_emptyName = name;
+  setCaption(text());
+}
 
 void Label::setForeColor(quint32 value) {
   QPalette p = palette();
@@ -78,13 +89,12 @@ void Label::setBorder(bool single) {
   setLineWidth(1);
 }
 
-void Label::showValue(const QVariant& value) { setText(valueText(value)); }
+void Label::showValue(const QVariant& value) { setCaption(valueText(value)); }
 
 // ---------------------------------------------------------------- TextBox
 
 TextBox::TextBox(QWidget* parent, const QString& name) : QLineEdit(parent) {
   setObjectName(name);
-  setAccessibleName(name);
   connect(this, &QLineEdit::textChanged, this, [this] {
     if (!m_filling) m_changed = true;
   });
@@ -112,6 +122,11 @@ void TextBox::setAlignment(int vbAlignment) {
 
 void TextBox::setBorder(bool single) { setFrame(single); }
 
+void TextBox::focusInEvent(QFocusEvent* event) {
+  QLineEdit::focusInEvent(event);
+  if (isReadOnly()) deselect();
+}
+
 void TextBox::showValue(const QVariant& value) {
   m_filling = true;
   QLineEdit::setText(valueText(value));
@@ -129,10 +144,18 @@ void TextBox::setNoRow(bool noRow) {
 
 TextArea::TextArea(QWidget* parent, const QString& name) : QTextEdit(parent) {
   setObjectName(name);
-  setAccessibleName(name);
   setAcceptRichText(false);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // Scrolling by whole lines: the caret's line is brought in at a line
+  // boundary, so the top line is never cut.
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+    if (verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) return;
+    const int line = lineHeight();
+    const int snapped = (value + line - 1) / line * line;
+    if (snapped != value && snapped <= verticalScrollBar()->maximum()) verticalScrollBar()->setValue(snapped);
+  });
+  fitWholeLines();
   // Where the last change put text in, so that the limit takes back only
   // what was just added.
   connect(document(), &QTextDocument::contentsChange, this, [this](int position, int, int added) {
@@ -211,6 +234,40 @@ void TextArea::applyAlignment() {
 
 void TextArea::setVerticalScrollBar(bool on) {
   setVerticalScrollBarPolicy(on ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  fitWholeLines();
+}
+
+int TextArea::lineHeight() const {
+  // The height of a laid-out line in this font, as the document lays it.
+  QTextLayout layout(QStringLiteral("Xg"), font());
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  line.setLeadingIncluded(true);
+  layout.endLayout();
+  return qMax(1, qCeil(line.height()));
+}
+
+void TextArea::fitWholeLines() {
+  if (verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) {
+    setViewportMargins(0, 0, 0, 0);
+    return;
+  }
+  document()->setDocumentMargin(0);
+  const int line = lineHeight();
+  const int inner = contentsRect().height();
+  const int lines = qMax(1, inner / line);
+  const int spare = qMax(0, inner - lines * line);
+  setViewportMargins(0, spare / 2, 0, spare - spare / 2);
+}
+
+void TextArea::resizeEvent(QResizeEvent* event) {
+  QTextEdit::resizeEvent(event);
+  fitWholeLines();
+}
+
+void TextArea::changeEvent(QEvent* event) {
+  QTextEdit::changeEvent(event);
+  if (event->type() == QEvent::FontChange) fitWholeLines();
 }
 
 void TextArea::setBorder(bool single) { setFrameShape(single ? QFrame::StyledPanel : QFrame::NoFrame); }
@@ -233,7 +290,6 @@ void TextArea::setNoRow(bool noRow) {
 
 ImageBox::ImageBox(QWidget* parent, const QString& name) : QLabel(parent) {
   setObjectName(name);
-  setAccessibleName(name);
   QLabel::setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
@@ -299,15 +355,20 @@ void OptionButton::setColors(quint32 backBgr, quint32 foreBgr) {
   p.setColor(QPalette::Window, bgr(backBgr));
   p.setColor(QPalette::WindowText, bgr(foreBgr));
   p.setColor(QPalette::ButtonText, bgr(foreBgr));
+  p.setColor(QPalette::Button, bgr(backBgr));
   setPalette(p);
   setAutoFillBackground(true);
+  // Styles paint an option's face in colours of their own (Fusion takes
+  // the Button colour); a style sheet makes them draw the stored ones.
+  setStyleSheet(QStringLiteral("QRadioButton { color: %1; background-color: %2; }")
+                    .arg(colorCss(foreBgr), colorCss(backBgr)));
 }
 
 // ---------------------------------------------------------------- Panel3D
 
 Panel3D::Panel3D(QWidget* parent, const QString& name, const QString& caption) : QFrame(parent) {
   setObjectName(name);
-  setAccessibleName(caption.trimmed().isEmpty() ? name : caption);
+  setAccessibleName(caption.trimmed());
   setFrameShape(QFrame::Panel);
   setFrameShadow(QFrame::Raised);
   setLineWidth(2);
@@ -317,6 +378,7 @@ Panel3D::Panel3D(QWidget* parent, const QString& name, const QString& caption) :
 
 void Panel3D::setCaption(const QString& caption) {
   m_caption = caption;
+  if (!caption.trimmed().isEmpty()) setAccessibleName(caption.trimmed());
   update();
 }
 
@@ -341,7 +403,7 @@ void Panel3D::paintEvent(QPaintEvent* event) {
 Command3D::Command3D(QWidget* parent, const QString& name, const QString& accessibleName)
     : QToolButton(parent) {
   setObjectName(name);
-  setAccessibleName(accessibleName.isEmpty() ? name : accessibleName);
+  setAccessibleName(accessibleName);
   setToolButtonStyle(Qt::ToolButtonIconOnly);
   setFocusPolicy(Qt::StrongFocus);
   setStyleSheet(
@@ -357,13 +419,27 @@ void Command3D::setFace(const QPixmap& picture) {
 
 // ---------------------------------------------------------------- ListBox
 
-ListBox::ListBox(QWidget* parent, const QString& name) : QListWidget(parent) {
-  setObjectName(name);
-  setAccessibleName(name);
-}
+ListBox::ListBox(QWidget* parent, const QString& name) : QListWidget(parent) { setObjectName(name); }
 
 void ListBox::setExtendedSelection(bool on) {
   setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+}
+
+void ListBox::setVisibleRows(int rows) {
+  m_rows = rows;
+  setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+  applyRows();
+}
+
+void ListBox::resizeEvent(QResizeEvent* event) {
+  QListWidget::resizeEvent(event);
+  applyRows();
+}
+
+void ListBox::applyRows() {
+  if (m_rows <= 0) return;
+  const int height = qMax(1, viewport()->height() / m_rows);
+  for (int i = 0; i < count(); ++i) item(i)->setSizeHint(QSize(0, height));
 }
 
 void ListBox::setColors(quint32 backBgr, quint32 foreBgr) {

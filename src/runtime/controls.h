@@ -29,8 +29,13 @@ class Label : public QLabel, public BoundControl {
   Q_OBJECT
  public:
   Label(QWidget* parent, const QString& name, const QString& caption = QString());
+  // The caption is also the label's accessible name, so a screen reader
+  // reads what the label shows, as it changes.
   void setCaption(const QString& caption);
+  void setText(const QString& caption) { setCaption(caption); }
   QString caption() const { return text(); }
+  // The accessible name while the caption is empty (a Portuguese name).
+  void setEmptyName(const QString& name);
   void setForeColor(quint32 bgr);
   void setBackColor(quint32 bgr);  // opaque background
   void setAlignment(int vbAlignment);
@@ -41,6 +46,9 @@ class Label : public QLabel, public BoundControl {
   QVariant boundValue() const override { return text(); }
   bool isChanged() const override { return false; }
   void clearChanged() override {}
+
+ private:
+  QString m_emptyName;
 };
 
 // Single-line text box.
@@ -63,6 +71,11 @@ class TextBox : public QLineEdit, public BoundControl {
   bool isChanged() const override { return m_changed; }
   void clearChanged() override { m_changed = false; }
   void setNoRow(bool noRow) override;
+
+ protected:
+  // A locked box shows no selection of its own: the focus that comes to it
+  // by Tab or when a control before it is hidden leaves the text unselected.
+  void focusInEvent(QFocusEvent* event) override;
 
  private:
   void applyReadOnly();
@@ -96,7 +109,16 @@ class TextArea : public QTextEdit, public BoundControl {
   void clearChanged() override { m_changed = false; }
   void setNoRow(bool noRow) override;
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
  private:
+  // With no scroll bar the box shows whole lines only: the text area is as
+  // many lines high as fit, centred in the box, and the text scrolls by
+  // whole lines as the caret moves.
+  void fitWholeLines();
+  int lineHeight() const;
   void applyReadOnly();
   void applyAlignment();
   void enforceLimit();
@@ -180,6 +202,16 @@ class ListBox : public QListWidget {
   int ListIndex() const { return currentRow(); }
   void setExtendedSelection(bool on);
   void setColors(quint32 backBgr, quint32 foreBgr);
+  // Shows this many whole entries at a time: the entries share the height
+  // of the list (call after the entries are added).
+  void setVisibleRows(int rows);
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void applyRows();
+  int m_rows = 0;
 };
 
 // The common-dialog holder: three plain values that read back as written.

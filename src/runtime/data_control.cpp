@@ -23,6 +23,12 @@ QToolButton* arrowButton(QWidget* parent, const QString& name, const QString& te
   b->setAccessibleName(accessible);
   b->setAutoRaise(false);
   b->setFocusPolicy(Qt::NoFocus);
+  // A disabled arrow (one step past either end) is drawn dimmed.
+  b->setStyleSheet(
+      QStringLiteral("QToolButton { color: #ffffff; background: #000000; border: 1px outset #808080;"
+                     " padding: 0px; }"
+                     "QToolButton:pressed { border: 1px inset #808080; }"
+                     "QToolButton:disabled { color: #404040; border: 1px solid #303030; }"));
   return b;
 }
 }  // namespace
@@ -43,6 +49,9 @@ DataControl::DataControl(Form* form, QWidget* parent, const QString& name, Dialo
   m_caption->setAlignment(Qt::AlignCenter);
   m_caption->setTextFormat(Qt::PlainText);
   m_caption->setAttribute(Qt::WA_TransparentForMouseEvents);
+  // The caption is drawn centred in the space between the arrows and cut at
+  // its edges; it never pushes the arrows aside.
+  m_caption->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   layout->addWidget(m_first);
   layout->addWidget(m_previous);
   layout->addWidget(m_caption, 1);
@@ -54,6 +63,12 @@ DataControl::DataControl(Form* form, QWidget* parent, const QString& name, Dialo
   connect(m_last, &QToolButton::clicked, this, [this] { arrow(&book::Recordset::moveLast); });
   setAutoFillBackground(true);
   updateArrows();
+}
+
+void DataControl::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  // An arrow is as wide as the bar is high within its one-pixel edge.
+  for (QToolButton* b : {m_first, m_previous, m_next, m_last}) b->setFixedWidth(qMax(1, height() - 1));
 }
 
 DataControl::~DataControl() {

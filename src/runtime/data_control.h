@@ -86,6 +86,8 @@ class DataControl : public QWidget, public book::MoveObserver {
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
+  // The four arrows are square, as high as the bar; the caption has the rest.
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   struct Binding {

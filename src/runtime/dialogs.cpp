@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -12,6 +13,9 @@
 namespace runtime {
 
 namespace {
+
+// Room in a title bar beside its text: the icon, the close box, margins.
+constexpr int kTitleBarRoom = 96;
 
 // Hands the help file to the shell when F1 is pressed on the box.
 class HelpKey : public QObject {
@@ -31,6 +35,43 @@ class HelpKey : public QObject {
 };
 
 QWidget* activeParent() { return QApplication::activeWindow(); }
+
+// The program's own words on the buttons of its boxes.
+QString buttonText(QMessageBox::StandardButton b) {
+  switch (b) {
+    case QMessageBox::Ok:
+      return QStringLiteral("OK");
+    case QMessageBox::Cancel:
+      return QStringLiteral("Cancelar");
+    case QMessageBox::Abort:
+      return QStringLiteral("Abortar");
+    case QMessageBox::Retry:
+      return QStringLiteral("Repetir");
+    case QMessageBox::Ignore:
+      return QStringLiteral("Ignorar");
+    case QMessageBox::Yes:
+      return QStringLiteral("Sim");
+    case QMessageBox::No:
+      return QStringLiteral("Não");
+    default:
+      return QString();
+  }
+}
+
+// A box is as wide as its title needs, so that the window manager shows the
+// whole title: the title's width in the title-bar font, with room for the
+// window's icon and close box.
+void fitTitle(QDialog& box, const QString& title) {
+  QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+  titleFont.setBold(true);
+  const int needed = QFontMetrics(titleFont).horizontalAdvance(title) + kTitleBarRoom;
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+    grid->addItem(new QSpacerItem(needed, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0,
+                  1, grid->columnCount());
+  } else {
+    box.setMinimumWidth(needed);
+  }
+}
 
 }  // namespace
 
@@ -101,6 +142,8 @@ int QtDialogs::msgBox(const QString& prompt, int buttons, const QString& title, 
   QMessageBox::StandardButtons flags;
   for (auto b : set) flags |= b;
   box.setStandardButtons(flags);
+  for (auto b : set) box.button(b)->setText(buttonText(b));
+  fitTitle(box, box.windowTitle());
   int defaultIndex = (buttons & 0x300) >> 8;
   if (defaultIndex >= set.size()) defaultIndex = 0;
   box.setDefaultButton(set[defaultIndex]);
@@ -123,6 +166,9 @@ QString QtDialogs::inputBox(const QString& prompt, const QString& title, const Q
   dialog.setLabelText(prompt);
   dialog.setTextValue(defaultText);
   dialog.setInputMode(QInputDialog::TextInput);
+  dialog.setOkButtonText(QStringLiteral("OK"));
+  dialog.setCancelButtonText(QStringLiteral("Cancelar"));
+  fitTitle(dialog, dialog.windowTitle());
   if (dialog.exec() != QDialog::Accepted) return QString("");
   return dialog.textValue();
 }

@@ -10,6 +10,9 @@ namespace runtime {
 // font of the same kind. Sizes are in points as the forms give them.
 QFont formFont(const QString& family, double points, bool bold = false);
 
+// Pixels of a size in points at 96 dpi (8.25 -> 11).
+int fontPixels(double points);
+
 // The family that stands in for a form's font name.
 QString fontFamilyFor(const QString& family);
 

@@ -29,6 +29,7 @@ ActivaKOVImusicas::ActivaKOVImusicas(const runtime::Services& services)
   setAutoFillBackground(true);
 
   ListMusicasKovi = new runtime::ListBox(this, QStringLiteral("ListMusicasKovi"));
+  ListMusicasKovi->setAccessibleName(QStringLiteral("Músicas"));
   for (const MusicTrack& track : kMusicTracks) {
     auto* item = new QListWidgetItem(QString(track.entryText), ListMusicasKovi);
     item->setData(Qt::UserRole, track.listIndex + 1);
@@ -39,6 +40,7 @@ ActivaKOVImusicas::ActivaKOVImusicas(const runtime::Services& services)
   ListMusicasKovi->setFrameShape(QFrame::NoFrame);
   ListMusicasKovi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   runtime::place(ListMusicasKovi, 15, 30, 1545, 510);
+  ListMusicasKovi->setVisibleRows(2);
   runtime::onClick(ListMusicasKovi, [this] { ListMusicasKovi_Click(); });
 
   for (int k = 1; k <= 7; ++k) {

@@ -27,6 +27,7 @@ CardScreen::CardScreen(const runtime::Services& services, const QString& name, c
 
   DataFAutor = new runtime::DataControl(this, this, QStringLiteral("DataFAutor"), services.dialogs);
   DataFAutor->setRecordSource(table);
+  DataFAutor->setAccessibleName(QStringLiteral("Dados do ecrã"));
   DataFAutor->hide();
 }
 

@@ -15,7 +15,7 @@ namespace screens {
 
 const QString Despedida::kThanks = QStringLiteral(
     "Obrigado por ter lido o eBook \"Bodrana\".\n"
-    "Visite o site da equipa Quorvel em https://quorvel.example/\n"
+    "Visite a equipa Quorvel em quorvel.example\n"
     "e acompanhe os nossos trabalhos mais recentes.");
 const QString Despedida::kHint = QStringLiteral("Visite a equipa Quorvel");
 const QString Despedida::kLoading = QStringLiteral("A carregar página...");
@@ -37,20 +37,23 @@ Despedida::Despedida(const runtime::Services& services) : PictureForm(services, 
 
   // The hidden lists start at the current folder and its drive.
   Dir1 = new runtime::DirList(this, QStringLiteral("Dir1"));
+  Dir1->setAccessibleName(QStringLiteral("Pasta da página da equipa"));
   runtime::place(Dir1, 5295, 690, 2010, 255);
   Dir1->hide();
   File1 = new runtime::FileList(this, QStringLiteral("File1"));
+  File1->setAccessibleName(QStringLiteral("Ficheiros da pasta"));
   File1->setPattern(QStringLiteral("*.url"));
   runtime::place(File1, 5025, 120, 2385, 255);
   File1->hide();
   Drive1 = new runtime::DriveList(this, QStringLiteral("Drive1"));
+  Drive1->setAccessibleName(QStringLiteral("Unidade da página da equipa"));
   runtime::place(Drive1, 5295, 375, 1995, 315);
   Drive1->hide();
   connect(Drive1, &runtime::DriveList::Change, this, &Despedida::Drive1_Change);
   connect(Dir1, &runtime::DirList::Change, this, &Despedida::Dir1_Change);
 
   LabelSaida = new runtime::Label(this, QStringLiteral("LabelSaida"));
-  LabelSaida->setAccessibleName(QStringLiteral("Sair do eBook"));
+  LabelSaida->setEmptyName(QStringLiteral("Sair do eBook"));
   runtime::place(LabelSaida, 7635, 3795, 750, 705);
   runtime::onClick(LabelSaida, [this] { LabelSaida_Click(); });
 

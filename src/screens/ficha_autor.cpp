@@ -11,7 +11,7 @@ constexpr quint32 kValueColor = 0x00C0FFC0;
 constexpr quint32 kCreditColor = 0x00C0E0FF;
 }  // namespace
 
-const QString FichaAutor::kCredit = QStringLiteral("Grafismo dos ecrãs:\nequipa Quorvel");
+const QString FichaAutor::kCredit = QStringLiteral("Grafismo:\nequipa Quorvel");
 
 FichaAutor::FichaAutor(const runtime::Services& services)
     : CardScreen(services, QStringLiteral("FichaAutor"), QStringLiteral("Ficha")) {
@@ -32,6 +32,11 @@ FichaAutor::FichaAutor(const runtime::Services& services)
   Label1IlustraCapa = addLabel("Label1IlustraCapa", "Editado por", -30, 2340, 1245, 255, kCaptionColor);
   Label2IlustraCapa = value("Label2IlustraCapa", "Ilustracapa", 1425, 2325, 3180, 255, true);
   Label1Copyright = addLabel("Label1Copyright", "Copyright :", 2610, 3570, 720, 255, kCaptionColor);
+  // "Copyright :" is wider in Arial's widths than its 48 pixels: condensed
+  // just enough, it stays on its one line.
+  QFont condensed = Label1Copyright->font();
+  condensed.setStretch(85);
+  Label1Copyright->setFont(condensed);
   Label2Copyright = value("Label2Copyright", "Copyrigth", 915, 3900, 3735, 525, false);
   Label1 = addLabel("Label1", kCredit, 2520, 4920, 1455, 495, kCreditColor);
   Label1->setFont(runtime::defaultFormFont());

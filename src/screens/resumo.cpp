@@ -8,6 +8,7 @@ Resumo::Resumo(const runtime::Services& services)
     : CardScreen(services, QStringLiteral("Resumo"), QStringLiteral("Resumo")) {
   Label1Autor = addHeading(QStringLiteral("Resumo"));
   TextResumo = addTextBox(QStringLiteral("TextResumo"), QStringLiteral("Sumario"));
+  TextResumo->setAccessibleName(QStringLiteral("Resumo"));
   placeClosing(4680, 5655);
 }
 

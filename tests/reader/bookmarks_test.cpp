@@ -45,7 +45,7 @@ TEST_F(BookmarksTest, LabelsStandAtTheRightEdgeAsDrawn) {
     EXPECT_FALSE(r.label->autoFillBackground());
     EXPECT_EQ(r.label->palette().color(QPalette::WindowText), runtime::bgr(0x00C0C0C0));
     EXPECT_EQ(r.label->font().family(), runtime::formFont("Arial", 8.25).family());
-    EXPECT_DOUBLE_EQ(r.label->font().pointSizeF(), 8.25);
+    EXPECT_EQ(r.label->font().pixelSize(), 11) << "8.25 points at 96 dpi";
     EXPECT_TRUE(r.label->isVisible());
   }
 }

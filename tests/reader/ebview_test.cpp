@@ -44,8 +44,29 @@ TEST_F(EbViewTest, EveryControlStandsAtItsPlace) {
     const QWidget* expectedParent =
         QString(r.name) == "PainelEntrada" ? static_cast<QWidget*>(view) : view->frame();
     EXPECT_EQ(control->parentWidget(), expectedParent);
-    EXPECT_EQ(control->geometry(),
-              runtime::twipsRect(r.twips.x(), r.twips.y(), r.twips.width(), r.twips.height()));
+    const QRect stored = runtime::twipsRect(r.twips.x(), r.twips.y(), r.twips.width(), r.twips.height());
+    if (QString(r.name) == "PainelEntrada") {
+      // The frame has no border: it stands at its place and grows to hold
+      // every control wholly.
+      EXPECT_EQ(control->pos(), stored.topLeft());
+      EXPECT_TRUE(control->geometry().contains(stored));
+      continue;
+    }
+    EXPECT_EQ(control->geometry(), stored);
+  }
+}
+
+TEST_F(EbViewTest, EveryControlLiesWhollyInsideTheWindow) {
+  openWith(fourPages());
+  const QRect client = view->rect();
+  for (QWidget* control : view->frame()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    SCOPED_TRACE(control->objectName().toStdString());
+    const QRect inWindow = control->geometry().translated(view->frame()->pos());
+    // The frame's -60 twips put 4 pixels of the background above the top.
+    EXPECT_TRUE(client.contains(inWindow.adjusted(0, -view->frame()->y(), 0, 0)))
+        << "at " << inWindow.x() << "," << inWindow.y() << " " << inWindow.width() << "x"
+        << inWindow.height();
+    EXPECT_TRUE(view->frame()->rect().contains(control->geometry()));
   }
 }
 
@@ -53,7 +74,11 @@ TEST_F(EbViewTest, TheWindowHasItsCaptionPlaceBorderAndWhiteGround) {
   openWith(fourPages());
   EXPECT_EQ(view->objectName(), QString("eBView"));
   EXPECT_EQ(view->windowTitle(), QString("eBook do Bodrana"));
-  EXPECT_EQ(view->size(), QSize(runtime::px(11925), runtime::px(8595)));
+  // The stored size, grown just enough to hold the editor's commands.
+  EXPECT_GE(view->width(), runtime::px(11925));
+  EXPECT_GE(view->height(), runtime::px(8595));
+  EXPECT_LE(view->width(), runtime::px(11925 + 60));
+  EXPECT_LE(view->height(), runtime::px(8595 + 90));
   EXPECT_TRUE(view->windowFlags() & Qt::Tool);
   EXPECT_FALSE(view->windowFlags() & Qt::WindowMinimizeButtonHint);
   EXPECT_FALSE(view->windowFlags() & Qt::WindowMaximizeButtonHint);
@@ -102,7 +127,7 @@ TEST_F(EbViewTest, ControlsHaveTheirFontsColoursAndAlignment) {
     const QFont expected =
         r.family ? runtime::formFont(r.family, r.points, r.bold) : runtime::defaultFormFont();
     EXPECT_EQ(control->font().family(), expected.family());
-    EXPECT_DOUBLE_EQ(control->font().pointSizeF(), expected.pointSizeF());
+    EXPECT_EQ(control->font().pixelSize(), expected.pixelSize());
     EXPECT_EQ(control->font().bold(), expected.bold());
     if (auto* label = qobject_cast<QLabel*>(control)) {
       EXPECT_EQ(label->palette().color(QPalette::WindowText), runtime::bgr(r.fore));

@@ -74,7 +74,7 @@ TEST_F(EntryScreenTest, LabelsStandTransparentAndCentredAtTheirPlaces) {
     EXPECT_TRUE(r.label->alignment() & Qt::AlignHCenter);
     EXPECT_EQ(r.label->palette().color(QPalette::WindowText), runtime::bgr(r.color));
     EXPECT_EQ(r.label->font().family(), r.font.family());
-    EXPECT_DOUBLE_EQ(r.label->font().pointSizeF(), r.font.pointSizeF());
+    EXPECT_EQ(r.label->font().pixelSize(), r.font.pixelSize());
     EXPECT_TRUE(r.label->isVisible());
   }
   // The credit line names the production group and the developer with a

@@ -75,7 +75,7 @@ TEST_F(FarewellTest, TheExitImageShowsOneFarewellScreenBesideTheMainWindow) {
   EXPECT_EQ(d->Label1->geometry(), runtime::twipsRect(240, 1380, 4290, 645));
   EXPECT_EQ(d->Label1->caption().count('\n'), 2);
   EXPECT_TRUE(d->Label1->caption().contains("Bodrana"));
-  EXPECT_TRUE(d->Label1->caption().contains("https://quorvel.example/"));
+  EXPECT_TRUE(d->Label1->caption().contains("quorvel.example"));
   EXPECT_EQ(d->Label1->frameShape(), QFrame::Box);
   EXPECT_TRUE(dialogs.shown().isEmpty());
 }
