@@ -274,7 +274,9 @@ void EbView::holdControls() {
 void EbView::paintEvent(QPaintEvent* event) {
   Form::paintEvent(event);
   QPainter painter(this);
-  const QRect stored(QPoint(0, 0), PainelEntrada->geometry().bottomRight());
+  // Black wherever the console artwork does not reach.
+  const QRect console = ImageFundo->geometry().translated(PainelEntrada->pos());
+  const QRect stored(QPoint(0, 0), console.bottomRight());
   painter.setClipRegion(QRegion(rect()) - QRegion(stored));
   painter.fillRect(rect(), runtime::bgr(kBlack));
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -131,4 +132,56 @@ TEST(QtDialogs, InputBoxReturnsTheTextOnOkAndEmptyOnCancel) {
   const QString cancelled = dialogs.inputBox("p", "t", "d");
   EXPECT_TRUE(cancelled.isEmpty());
   EXPECT_FALSE(cancelled.isNull());
+}
+
+struct WordsCase {
+  const char* name;
+  int buttons;
+  QStringList words;  // the buttons' texts, in any order
+  int answerOfFirst;  // the answer code of the first button listed
+};
+
+TEST(QtDialogs, BoxButtonsSpeakPortugueseAndKeepTheirAnswerCodes) {
+  const WordsCase cases[] = {
+      {"0: OK", 0, {"OK"}, runtime::vbOK},
+      {"1: OK, Cancelar", 1, {"Cancelar", "OK"}, runtime::vbCancel},
+      {"3: Sim, Não, Cancelar", 3, {"Sim", "Não", "Cancelar"}, runtime::vbYes},
+      {"276: Sim, Não", 276, {"Não", "Sim"}, runtime::vbNo},
+  };
+  for (const WordsCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    runtime::QtDialogs dialogs(nullptr);
+    QStringList shown;
+    whenShown([&](QWidget* box) {
+      QPushButton* first = nullptr;
+      for (QPushButton* b : box->findChildren<QPushButton*>()) {
+        shown << b->text().remove('&');
+        if (b->text().remove('&') == c.words.first()) first = b;
+      }
+      if (first) first->click();
+    });
+    const int answer = dialogs.msgBox("Confirma?", c.buttons, "Caixa", QString(), 0);
+    shown.sort();
+    QStringList expected = c.words;
+    expected.sort();
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(answer, c.answerOfFirst);
+  }
+}
+
+TEST(QtDialogs, ABoxIsAsWideAsItsTitleNeedsAndIsPictured) {
+  runtime::QtDialogs dialogs(nullptr);
+  const QString title = QStringLiteral("Fim do livro, nenhum registo foi encontrado.");
+  int width = 0, needed = 0;
+  whenShown([&](QWidget* box) {
+    QFont bold = QApplication::font("QMdiSubWindowTitleBar");
+    bold.setBold(true);
+    needed = QFontMetrics(bold).horizontalAdvance(title);
+    width = box->width();
+    QDir().mkpath(EBOOK_BINARY_DIR "/screens");
+    box->grab().save(EBOOK_BINARY_DIR "/screens/caixa_mensagem.png");
+    box->findChild<QPushButton*>()->click();
+  });
+  dialogs.msgBox(QStringLiteral("Nada."), 48, title, QString(), 0);
+  EXPECT_GT(width, needed + 40) << "room for the whole title beside the icon and the close box";
 }
