@@ -171,10 +171,10 @@ std::shared_ptr<Database> Database::open(const QString& path, Access access) {
   ReadOnlyCause cause = ReadOnlyCause::None;
   if (access == Access::ReadOnly)
     cause = ReadOnlyCause::Asked;
+  else if (!QFileInfo(info.absolutePath()).isWritable())
+    cause = ReadOnlyCause::Folder;  // a read-only medium too: the folder is the cause
   else if (!info.isWritable())
     cause = ReadOnlyCause::File;
-  else if (!QFileInfo(info.absolutePath()).isWritable())
-    cause = ReadOnlyCause::Folder;
 
   sqlite3* db = nullptr;
   if (cause == ReadOnlyCause::None) {
