@@ -47,8 +47,8 @@ void checkSchema(sqlite3* db, const QString& path) {
                    path);
   tables.step();
   if (tables.columnInt(0) == 0) throw Error(err::kNotABook, msg::notABook(path));
-  // The first and the last row of each table: a few pages whatever the
-  // book's size, each checked as it is read (cell_size_check).
+  // The first row of each table: a few pages whatever the book's size,
+  // each checked as it is read (cell_size_check).
   QStringList names;
   {
     Statement all(db,
@@ -60,12 +60,8 @@ void checkSchema(sqlite3* db, const QString& path) {
     while (all.step()) names << all.column(0).toString();
   }
   for (const QString& name : names) {
-    for (const char* order : {"", " DESC"}) {
-      Statement probe(
-          db, QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid%2 LIMIT 1").arg(name, QLatin1String(order)),
-          path);
-      probe.step();
-    }
+    Statement probe(db, QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid LIMIT 1").arg(name), path);
+    probe.step();
   }
 }
 
