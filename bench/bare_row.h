@@ -9,12 +9,16 @@ namespace bench {
 
 // The reference for the recordset: one bare prepared statement that
 // returns a whole page row, whose columns are copied out as plain bytes.
-// Columns: rowid, then the ten fields of Geral in stored order.
+// Columns: rowid, then the ten fields of a page in stored order (the
+// picture and the body from the tables that keep them apart).
 class BareRow {
  public:
   static constexpr const char* kColumns =
-      "rowid, NPag, Capitulo, SubCapitulo, DataEntrada, DataModifica, ValorObra, NotasAutor, Imagem, Pagina, "
-      "Marca";
+      "rowid, NPag, Capitulo, SubCapitulo, DataEntrada, DataModifica, ValorObra, NotasAutor, "
+      "(SELECT Imagem FROM GeralImagem WHERE GeralImagem.id = Geral.rowid), "
+      "(SELECT Pagina FROM GeralPagina WHERE GeralPagina.id = Geral.rowid), Marca";
+  // The picture and the body are read by the correlated lookups above, so
+  // that the clauses after FROM Geral can name its columns alone.
 
   // Requires: db has the book's collation registered. Exits the process
   // with a message when sql does not prepare (a benchmark that cannot run).

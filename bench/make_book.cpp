@@ -50,8 +50,17 @@ void writePages(sqlite3* db, int pages) {
         sqlite3_prepare_v2(
             db,
             "INSERT INTO Geral (NPag, Capitulo, SubCapitulo, DataEntrada, DataModifica, ValorObra, "
-            "NotasAutor, Imagem, Pagina, Marca) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)",
+            "NotasAutor, Marca) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?10)",
             -1, &s, nullptr),
+        "prepare");
+  // The picture and the body, kept apart as in every book.
+  sqlite3_stmt* picture = nullptr;
+  sqlite3_stmt* body = nullptr;
+  check(db,
+        sqlite3_prepare_v2(db, "INSERT INTO GeralImagem (id, Imagem) VALUES (?1, ?2)", -1, &picture, nullptr),
+        "prepare");
+  check(db,
+        sqlite3_prepare_v2(db, "INSERT INTO GeralPagina (id, Pagina) VALUES (?1, ?2)", -1, &body, nullptr),
         "prepare");
   const QDate start(1999, 3, 1);
   for (int page = 1; page <= pages; ++page) {
@@ -62,15 +71,24 @@ void writePages(sqlite3* db, int pages) {
     bindText(s, 5, start.addDays(page % 700 + 30).toString(QStringLiteral("yyyy-MM-dd")));
     bindText(s, 6, QStringLiteral("Valor da obra: %1 escudos").arg(1000 + page % 5000));
     bindText(s, 7, QStringLiteral("Nota do autor sobre a página %1.").arg(page));
-    bindBytes(s, 8, bench::pageBitmap(page), false);
-    bindBytes(s, 9, bench::pageRtf(page), true);
     bindText(s, 10, bench::markOf(page));
     check(db, sqlite3_step(s), "insert page");
     sqlite3_reset(s);
     sqlite3_clear_bindings(s);
+    const sqlite3_int64 id = sqlite3_last_insert_rowid(db);
+    sqlite3_bind_int64(picture, 1, id);
+    bindBytes(picture, 2, bench::pageBitmap(page), false);
+    check(db, sqlite3_step(picture), "insert picture");
+    sqlite3_reset(picture);
+    sqlite3_bind_int64(body, 1, id);
+    bindBytes(body, 2, bench::pageRtf(page), true);
+    check(db, sqlite3_step(body), "insert body");
+    sqlite3_reset(body);
     if (page % 4096 == 0) std::fprintf(stderr, "bench_make_book: %d/%d pages\n", page, pages);
   }
   sqlite3_finalize(s);
+  sqlite3_finalize(picture);
+  sqlite3_finalize(body);
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include <QFileInfo>
 
 #include <sqlite3.h>
-#include <unistd.h>
 
 namespace book {
 
@@ -38,56 +37,96 @@ bool headerLooksDamaged(const QByteArray& head, qint64 fileSize) {
   return validFor == changeCounter && pages > 0 && fileSize < qint64(pages) * pageSize;
 }
 
-// Books up to this size are read whole (structure only) when they open.
-// A larger book opens at once; damage in it is met, and reported, when the
-// page that holds it is read.
-constexpr qint64 kFullCheckLimit = 256LL * 1024 * 1024;
-
-// Reads the whole file once (structure only) before anything is written to
-// it, so that a damaged book is refused untouched.
-void checkIntegrity(sqlite3* db, const QString& path) {
-  if (QFileInfo(path).size() <= kFullCheckLimit) {
-    Statement check(db, QStringLiteral("PRAGMA quick_check"), path);
-    bool ok = false;
-    if (check.step()) ok = check.column(0).toString() == QLatin1String("ok");
-    if (!ok) throw Error(err::kNotABook, msg::damaged(path));
-  }
+// The cheap part of the check at open: the schema is read (damage in it
+// is met here) and names at least one table of a book. The rest of the
+// file is read only where the reader goes.
+void checkSchema(sqlite3* db, const QString& path) {
   Statement tables(db,
                    QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN "
                                   "('Geral', 'Ficha', 'Resumo', 'Prefacio')"),
                    path);
   tables.step();
   if (tables.columnInt(0) == 0) throw Error(err::kNotABook, msg::notABook(path));
+  // The first row of each table: a few pages whatever the book's size,
+  // each checked as it is read (cell_size_check).
+  QStringList names;
+  {
+    Statement all(db,
+                  QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name IN "
+                                 "('Geral', 'Ficha', 'Resumo', 'Prefacio', '%1', '%2')")
+                      .arg(apartTable(QStringLiteral("Geral"), QStringLiteral("Imagem")),
+                           apartTable(QStringLiteral("Geral"), QStringLiteral("Pagina"))),
+                  path);
+    while (all.step()) names << all.column(0).toString();
+  }
+  for (const QString& name : names) {
+    Statement probe(db, QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid LIMIT 1").arg(name), path);
+    probe.step();
+  }
 }
 
-// True when the file holds the four tables with every field the program
-// names. Only such a book is switched to WAL: a file lacking part of the
-// book keeps every byte (the recordset that needs the part says what is
-// missing).
-bool hasWholeSchema(sqlite3* db, const QString& path) {
-  for (const QString& table : tableNames()) {
-    Statement columns(db, QStringLiteral("SELECT name FROM pragma_table_info(?1)"), path);
-    columns.bind(1, table);
-    QStringList present;
-    while (columns.step()) present << columns.column(0).toString().toLower();
-    for (const FieldDef& field : fieldsOf(table))
-      if (!present.contains(field.name.toLower())) return false;
+// Bytes 18 and 19 of the header hold 2 in a book left in WAL mode.
+bool walHeader(const QByteArray& head) { return head.size() >= 20 && (head[18] == 2 || head[19] == 2); }
+
+QString journalMode(sqlite3* db, const QString& path, const QString& pragma) {
+  Statement mode(db, pragma, path);
+  return mode.step() ? mode.column(0).toString().toLower() : QString();
+}
+
+sqlite3* openFile(const QString& path, bool readOnly, bool immutable) {
+  const QByteArray name = QFile::encodeName(path);
+  sqlite3* db = nullptr;
+  int rc = SQLITE_CANTOPEN;
+  if (immutable) {
+    // Read as the file stands: no lock, no -shm or journal beside it.
+    const QByteArray uri = "file:" + name.toPercentEncoding("/") + "?immutable=1";
+    rc = sqlite3_open_v2(uri.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_EXRESCODE,
+                         nullptr);
+  } else {
+    rc = sqlite3_open_v2(name.constData(), &db,
+                         (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_EXRESCODE,
+                         nullptr);
   }
-  return true;
+  if (rc != SQLITE_OK) {
+    sqlite3_close_v2(db);
+    return nullptr;
+  }
+  return db;
 }
 
 }  // namespace
 
-Database::Database(sqlite3* db, QString path, bool readOnly)
-    : m_db(db), m_path(std::move(path)), m_readOnly(readOnly) {}
+Database::Database(sqlite3* db, QString path, ReadOnlyCause cause)
+    : m_db(db), m_path(std::move(path)), m_cause(cause) {}
 
 Database::~Database() { sqlite3_close_v2(m_db); }
 
-bool Database::readOnly() const { return m_readOnly; }
+bool Database::readOnly() const { return m_cause != ReadOnlyCause::None; }
+Database::ReadOnlyCause Database::readOnlyCause() const { return m_cause; }
 sqlite3* Database::handle() const { return m_db; }
 const QString& Database::path() const { return m_path; }
 
+QString Database::readOnlyMessage() const {
+  switch (m_cause) {
+    case ReadOnlyCause::Jet:
+      return msg::readOnlyJet(m_path);
+    case ReadOnlyCause::File:
+      return msg::readOnlyFile(m_path);
+    case ReadOnlyCause::Folder:
+      return msg::readOnlyFolder(m_path);
+    case ReadOnlyCause::None:
+    case ReadOnlyCause::Asked:
+      break;
+  }
+  return msg::readOnly();
+}
+
 void Database::setBusyTimeout(int milliseconds) { sqlite3_busy_timeout(m_db, milliseconds); }
+
+void Database::afterWrite() {
+  if (!m_wal) return;
+  sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
+}
 
 std::shared_ptr<Database> Database::open(const QString& path, Access access) {
   const QFileInfo info(path);
@@ -111,60 +150,69 @@ std::shared_ptr<Database> Database::open(const QString& path, Access access) {
       throw Error(err::kCannotOpen, msg::cannotOpen(path));
     }
     try {
-      createSchema(db);
+      createSchema(db, Layout::WholeRows);
       jet::loadInto(path, db);
       sqlite3_exec(db, "PRAGMA query_only = 1", nullptr, nullptr, nullptr);
     } catch (...) {
       sqlite3_close_v2(db);
       throw;
     }
-    return std::shared_ptr<Database>(new Database(db, path, true));
+    return std::shared_ptr<Database>(new Database(db, path, ReadOnlyCause::Jet));
   }
 
   if (!head.startsWith(kSqliteSignature)) throw Error(err::kNotABook, msg::notABook(path));
   if (headerLooksDamaged(head, size)) throw Error(err::kNotABook, msg::damaged(path));
 
-  const QByteArray name = QFile::encodeName(path);
-  bool readOnly = access == Access::ReadOnly || ::access(name.constData(), W_OK) != 0;
+  // A write needs the file and, for its journal, the folder.
+  ReadOnlyCause cause = ReadOnlyCause::None;
+  if (access == Access::ReadOnly)
+    cause = ReadOnlyCause::Asked;
+  else if (!QFileInfo(info.absolutePath()).isWritable())
+    cause = ReadOnlyCause::Folder;  // a read-only medium too: the folder is the cause
+  else if (!info.isWritable())
+    cause = ReadOnlyCause::File;
+
   sqlite3* db = nullptr;
-  int rc = SQLITE_CANTOPEN;
-  if (!readOnly) {
-    rc = sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_EXRESCODE, nullptr);
-    if (rc != SQLITE_OK) {
-      sqlite3_close_v2(db);
-      db = nullptr;
-      readOnly = true;
-    }
+  if (cause == ReadOnlyCause::None) {
+    db = openFile(path, false, false);
+    if (!db) cause = ReadOnlyCause::File;
   }
-  if (readOnly) {
-    rc = sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_EXRESCODE, nullptr);
-    if (rc != SQLITE_OK) {
-      sqlite3_close_v2(db);
-      throw Error(err::kCannotOpen, msg::cannotOpen(path));
-    }
+  if (cause != ReadOnlyCause::None) {
+    // A book left in WAL mode would need a -shm file beside it even to be
+    // read. With no -wal file there, everything is in the book itself.
+    const bool wal = walHeader(head);
+    const bool immutable = wal && !QFileInfo::exists(path + QStringLiteral("-wal"));
+    db = openFile(path, true, immutable);
+    if (!db) throw Error(err::kCannotOpen, msg::cannotOpen(path));
   }
 
+  bool walKept = false;
   try {
     registerCollations(db);
     sqlite3_busy_timeout(db, kDefaultBusyTimeoutMs);
-    checkIntegrity(db, path);
-    if (!readOnly && hasWholeSchema(db, path)) {
-      // Readers and the one writer of the shared book don't block each
-      // other in WAL mode. Where WAL isn't possible the book keeps its mode.
-      // A connection of another program that holds the book open in its
-      // old mode keeps it there; the book still opens.
+    // Every page is checked for sound cells as it is read, so damage is
+    // reported where the reader meets it rather than shown as wrong rows.
+    sqlite3_exec(db, "PRAGMA cell_size_check = ON", nullptr, nullptr, nullptr);
+    checkSchema(db, path);
+    if (cause == ReadOnlyCause::None && walHeader(head)) {
+      // An earlier version left the book in WAL mode: it goes back to one
+      // file. While another program holds it open in WAL mode it stays so,
+      // and every write is checkpointed into the book.
       try {
-        Statement wal(db, QStringLiteral("PRAGMA journal_mode = WAL"), path);
-        wal.step();
+        walKept =
+            journalMode(db, path, QStringLiteral("PRAGMA journal_mode = DELETE")) == QLatin1String("wal");
       } catch (const Error&) {
+        walKept = true;
       }
     }
-    if (sqlite3_db_readonly(db, "main") == 1) readOnly = true;
+    if (cause == ReadOnlyCause::None && sqlite3_db_readonly(db, "main") == 1) cause = ReadOnlyCause::File;
   } catch (...) {
     sqlite3_close_v2(db);
     throw;
   }
-  return std::shared_ptr<Database>(new Database(db, path, readOnly));
+  auto opened = std::shared_ptr<Database>(new Database(db, path, cause));
+  opened->m_wal = walKept;
+  return opened;
 }
 
 }  // namespace book

@@ -47,6 +47,7 @@ inline constexpr int kCriteriaMismatch = 3464;  // seek key of the wrong type
 inline constexpr int kLocked = 3260;            // locked by another user/process
 inline constexpr int kDiskIo = 3043;            // disk or network error
 inline constexpr int kNotABook = 3343;          // unrecognised database format
+inline constexpr int kChangedElsewhere = 3197;  // the row changed since it was shown
 }  // namespace err
 
 }  // namespace book

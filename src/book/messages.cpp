@@ -29,6 +29,24 @@ QString engine(const QString& detail) {
   return QStringLiteral("Erro na base de dados do livro: %1").arg(detail);
 }
 QString readOnly() { return QStringLiteral("Não é possível gravar: o livro só pode ser lido."); }
+QString readOnlyFile(const QString& path) {
+  return QStringLiteral("Não é possível gravar: o ficheiro '%1' só pode ser lido.").arg(path);
+}
+QString readOnlyFolder(const QString& path) {
+  return QStringLiteral("Não é possível gravar: o livro '%1' está numa pasta ou num disco só de leitura.")
+      .arg(path);
+}
+QString readOnlyJet(const QString& path) {
+  return QStringLiteral(
+             "Não é possível gravar: o livro '%1' está no formato Jet (Access) e só pode ser lido.")
+      .arg(path);
+}
+QString diskFull(const QString& path) {
+  return QStringLiteral("Não foi possível gravar o livro '%1': o disco está cheio.").arg(path);
+}
+QString changedElsewhere() {
+  return QStringLiteral("Outro programa alterou esta página depois de ela ser mostrada.");
+}
 QString noCurrentRecord() { return QStringLiteral("Não existe registo actual."); }
 QString rowDeleted() { return QStringLiteral("O registo pedido já não existe no livro."); }
 QString duplicateKey(const QString& index) {

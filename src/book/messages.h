@@ -14,7 +14,12 @@ QString damaged(const QString& path);              // kNotABook: a damaged SQLit
 QString locked(const QString& path);               // kLocked
 QString diskIo(const QString& path);               // kDiskIo
 QString engine(const QString& detail);             // any other engine failure
-QString readOnly();                                // kReadOnly
+QString readOnly();                                // kReadOnly: opened for reading only
+QString readOnlyFile(const QString& path);         // kReadOnly: the file may not be written
+QString readOnlyFolder(const QString& path);       // kReadOnly: its folder or medium is read-only
+QString readOnlyJet(const QString& path);          // kReadOnly: a book kept in the Jet format
+QString diskFull(const QString& path);             // kDiskIo: no room left on the disk
+QString changedElsewhere();                        // kChangedElsewhere
 QString noCurrentRecord();                         // kNoCurrentRecord
 QString rowDeleted();                              // kNoCurrentRecord: the row is gone
 QString duplicateKey(const QString& index);        // kDuplicateKey

@@ -13,6 +13,7 @@
 
 #include <sqlite3.h>
 
+#include <functional>
 #include <limits>
 #include <optional>
 
@@ -24,6 +25,17 @@ constexpr qint64 kMinId = std::numeric_limits<qint64>::min();
 constexpr qint64 kMaxId = std::numeric_limits<qint64>::max();
 
 [[noreturn]] void fail(int number, const QString& description) { throw Error(number, description); }
+
+// Runs body on s and makes s ready for its next run afterwards, whether
+// body returns or throws.
+template <typename Body>
+auto resetAfter(Statement& s, Body&& body) -> decltype(body()) {
+  struct Reset {
+    Statement& s;
+    ~Reset() { s.reset(); }
+  } reset{s};
+  return body();
+}
 
 QString storedDate(const QDate& date, const QTime& time) {
   // Midnight is a date without a time of day, as the reader writes dates.
@@ -46,6 +58,10 @@ struct Recordset::Impl {
   const QList<FieldDef>* fields = nullptr;
   QHash<QString, int> fieldByName;  // case-folded name -> column
   QString selectRowSql;
+  // Where each field is kept: its table, or the table of its own that holds
+  // it apart (the book's layout is read when the recordset opens).
+  QStringList home;
+  QString joined;  // the table with the tables of its fields kept apart
 
   const IndexDef* index = nullptr;
   int keyColumn = -1;
@@ -80,34 +96,38 @@ struct Recordset::Impl {
   std::optional<qint64> queryId(const QString& sql, const QVariantList& binds) {
     Statement& s = statement(sql);
     for (int i = 0; i < binds.size(); ++i) s.bind(i + 1, binds[i]);
-    std::optional<qint64> result;
-    try {
-      if (s.step()) result = s.columnInt(0);
-    } catch (...) {
-      s.reset();
-      throw;
-    }
-    s.reset();
-    return result;
+    return resetAfter(s, [&s]() -> std::optional<qint64> {
+      if (s.step()) return s.columnInt(0);
+      return std::nullopt;
+    });
+  }
+
+  // Runs sql with binds for its effect.
+  void run(const QString& sql, const QVariantList& binds = {}) {
+    Statement& s = statement(sql);
+    for (int i = 0; i < binds.size(); ++i) s.bind(i + 1, binds[i]);
+    resetAfter(s, [&s] { s.step(); });
   }
 
   bool loadRow(qint64 rowId, QVector<QVariant>& out) {
     Statement& s = statement(selectRowSql);
     s.bind(1, rowId);
-    bool found = false;
-    try {
-      found = s.step();
-      if (found) {
-        out.resize(fields->size());
-        for (int i = 0; i < fields->size(); ++i) out[i] = s.column(i);
-      }
-    } catch (...) {
-      s.reset();
-      throw;
-    }
-    s.reset();
-    return found;
+    return resetAfter(s, [&] {
+      if (!s.step()) return false;
+      out.resize(fields->size());
+      for (int i = 0; i < fields->size(); ++i) out[i] = s.column(i);
+      return true;
+    });
   }
+
+  bool exists(qint64 rowId) {
+    return queryId(QStringLiteral("SELECT rowid FROM %1 WHERE rowid = ?1").arg(table), {rowId}).has_value();
+  }
+
+  bool isApart(int i) const { return home[i] != table; }
+  QString column(int i) const { return home[i] + QLatin1Char('.') + (*fields)[i].name; }
+
+  void write(EditMode how, UpdateCheck check);
 
   int fieldIndex(const QString& name) const {
     const auto it = fieldByName.constFind(name.toCaseFolded());
@@ -376,22 +396,34 @@ Recordset::Recordset(std::shared_ptr<Database> db, const QString& table) : d(std
   if (d->fields->isEmpty()) fail(err::kNoSuchTable, msg::noSuchTable(table));
 
   // The file's own table must carry every field of the book's schema.
-  QStringList present;
-  {
+  // A field kept apart is in the table's own row in a book of the older
+  // layout, which is read and written as it stands.
+  const auto columnsOf = [this](const QString& name) {
+    QStringList names;
     Statement info(d->handle, QStringLiteral("SELECT name FROM pragma_table_info(?1)"), d->db->path());
-    info.bind(1, table);
-    while (info.step()) present << info.column(0).toString().toCaseFolded();
-  }
+    info.bind(1, name);
+    while (info.step()) names << info.column(0).toString().toCaseFolded();
+    return names;
+  };
+  const QStringList present = columnsOf(table);
   if (present.isEmpty()) fail(err::kNoSuchTable, msg::noSuchTable(table));
   QStringList columns;
+  d->joined = table;
   for (int i = 0; i < d->fields->size(); ++i) {
-    const QString& name = (*d->fields)[i].name;
-    if (!present.contains(name.toCaseFolded())) fail(err::kNoSuchField, msg::noSuchField(name));
-    d->fieldByName.insert(name.toCaseFolded(), i);
-    columns << name;
+    const FieldDef& field = (*d->fields)[i];
+    QString home = table;
+    if (!present.contains(field.name.toCaseFolded())) {
+      home = apartTable(table, field.name);
+      if (!field.apart || !columnsOf(home).contains(field.name.toCaseFolded()))
+        fail(err::kNoSuchField, msg::noSuchField(field.name));
+      d->joined += QStringLiteral(" LEFT JOIN %1 ON %1.id = %2.rowid").arg(home, table);
+    }
+    d->home << home;
+    d->fieldByName.insert(field.name.toCaseFolded(), i);
+    columns << d->column(i);
   }
-  d->selectRowSql =
-      QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1").arg(columns.join(QStringLiteral(", ")), table);
+  d->selectRowSql = QStringLiteral("SELECT %1 FROM %2 WHERE %3.rowid = ?1")
+                        .arg(columns.join(QStringLiteral(", ")), d->joined, table);
   d->land(d->first(), Impl::Pos::Empty);
 }
 
@@ -497,27 +529,10 @@ void Recordset::movePrevious() {
 int Recordset::recordCount() const {
   // Counting is a walk over the smallest index; it is done again only when
   // this connection or another one has changed the book since.
-  Statement& version = d->statement(QStringLiteral("PRAGMA data_version"));
-  qint64 dataVersion = -1;
-  try {
-    if (version.step()) dataVersion = version.columnInt(0);
-  } catch (...) {
-    version.reset();
-    throw;
-  }
-  version.reset();
+  const qint64 dataVersion = d->queryId(QStringLiteral("PRAGMA data_version"), {}).value_or(-1);
   const qint64 changes = sqlite3_total_changes64(d->handle);
   if (dataVersion != d->countVersion || changes != d->countChanges || dataVersion < 0) {
-    Statement& count = d->statement(QStringLiteral("SELECT count(*) FROM %1").arg(d->table));
-    qint64 n = 0;
-    try {
-      if (count.step()) n = count.columnInt(0);
-    } catch (...) {
-      count.reset();
-      throw;
-    }
-    count.reset();
-    d->count = int(n);
+    d->count = int(d->queryId(QStringLiteral("SELECT count(*) FROM %1").arg(d->table), {}).value_or(0));
     d->countVersion = dataVersion;
     d->countChanges = changes;
   }
@@ -540,7 +555,7 @@ void Recordset::setField(const QString& name, const QVariant& value) {
 }
 
 void Recordset::addNew() {
-  if (readOnly()) fail(err::kReadOnly, msg::readOnly());
+  if (readOnly()) fail(err::kReadOnly, d->db->readOnlyMessage());
   d->beforeMove();
   d->mode = EditMode::AddNew;
   d->buffer = QVector<QVariant>(d->fields->size());
@@ -550,89 +565,141 @@ void Recordset::addNew() {
 
 void Recordset::edit() {
   if (d->pos != Impl::Pos::Row) fail(err::kNoCurrentRecord, msg::noCurrentRecord());
-  if (readOnly()) fail(err::kReadOnly, msg::readOnly());
-  // The row is read again: another connection may have changed it.
-  QVector<QVariant> values;
-  if (!d->loadRow(d->id, values)) fail(err::kNoCurrentRecord, msg::rowDeleted());
-  d->row = values;
+  if (readOnly()) fail(err::kReadOnly, d->db->readOnlyMessage());
+  if (!d->exists(d->id)) fail(err::kNoCurrentRecord, msg::rowDeleted());
+  // The buffer starts from the row as shown; update() writes only the
+  // fields set since, once it has checked that they still hold what was
+  // shown.
   d->mode = EditMode::Edit;
-  d->buffer = std::move(values);
+  d->buffer = d->row;
   d->changed = QVector<bool>(d->fields->size(), false);
 }
 
-void Recordset::update() {
+namespace {
+
+// One write of several statements: rolled back unless committed.
+class Transaction {
+ public:
+  using Run = std::function<void(const QString&)>;
+  explicit Transaction(Run run) : m_run(std::move(run)) {
+    // The write lock is taken first, so that the row checked is the row
+    // written.
+    m_run(QStringLiteral("BEGIN IMMEDIATE"));
+  }
+  ~Transaction() {
+    if (m_open) {
+      try {
+        m_run(QStringLiteral("ROLLBACK"));
+      } catch (const Error&) {
+      }
+    }
+  }
+  void commit() {
+    m_run(QStringLiteral("COMMIT"));
+    m_open = false;
+  }
+
+ private:
+  Run m_run;
+  bool m_open = true;
+};
+
+}  // namespace
+
+void Recordset::Impl::write(EditMode how, UpdateCheck check) {
+  QList<int> own;    // changed fields kept in the table's row
+  QList<int> apart;  // changed fields kept in tables of their own
+  for (int i = 0; i < fields->size(); ++i) {
+    if (!changed[i]) continue;
+    (isApart(i) ? apart : own) << i;
+  }
+  if (how == EditMode::Edit && own.isEmpty() && apart.isEmpty()) return;
+
+  Transaction transaction([this](const QString& sql) { run(sql); });
+  qint64 rowId = id;
+  if (how == EditMode::AddNew) {
+    QStringList names, marks;
+    QVariantList values;
+    for (int i : own) {
+      names << (*fields)[i].name;
+      marks << QStringLiteral("?%1").arg(names.size());
+      values << buffer[i];
+    }
+    run(names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
+                        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                              .arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+        values);
+    rowId = sqlite3_last_insert_rowid(handle);
+  } else {
+    // The row must still hold, in every field about to be written, what
+    // was shown: a value another program stored since is not written over.
+    if (check == UpdateCheck::AsShown) {
+      QStringList same;
+      QVariantList binds = {rowId};
+      for (int i : own + apart) {
+        binds << row[i];
+        same << QStringLiteral("%1 IS ?%2").arg(column(i)).arg(binds.size());
+      }
+      const QString sql = QStringLiteral("SELECT %1.rowid FROM %2 WHERE %1.rowid = ?1 AND %3")
+                              .arg(table, joined, same.join(QStringLiteral(" AND ")));
+      if (!queryId(sql, binds)) {
+        if (!exists(rowId)) fail(err::kNoCurrentRecord, msg::rowDeleted());
+        fail(err::kChangedElsewhere, msg::changedElsewhere());
+      }
+    }
+    if (!own.isEmpty()) {
+      QStringList sets;
+      QVariantList values;
+      for (int i : own) {
+        values << buffer[i];
+        sets << QStringLiteral("%1 = ?%2").arg((*fields)[i].name).arg(values.size());
+      }
+      values << rowId;
+      run(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
+              .arg(table, sets.join(QStringLiteral(", ")))
+              .arg(values.size()),
+          values);
+      if (sqlite3_changes(handle) == 0) fail(err::kNoCurrentRecord, msg::rowDeleted());
+    } else if (!exists(rowId)) {
+      fail(err::kNoCurrentRecord, msg::rowDeleted());
+    }
+  }
+  for (int i : apart) {
+    if (how == EditMode::AddNew && buffer[i].isNull()) continue;
+    run(QStringLiteral("INSERT OR REPLACE INTO %1 (id, %2) VALUES (?1, ?2)").arg(home[i], (*fields)[i].name),
+        {rowId, buffer[i]});
+  }
+  transaction.commit();
+  db->afterWrite();
+
+  lastModified = rowId;
+  if (how == EditMode::Edit) {
+    // What the row holds now is what the controls show.
+    for (int i : own + apart) row[i] = buffer[i];
+  }
+}
+
+void Recordset::update(UpdateCheck check) {
   if (d->mode == EditMode::None) fail(err::kUpdateWithoutEdit, msg::updateWithoutEdit());
-  if (readOnly()) fail(err::kReadOnly, msg::readOnly());
-  QStringList names;
-  QVariantList values;
-  for (int i = 0; i < d->fields->size(); ++i) {
-    if (!d->changed[i]) continue;
-    names << (*d->fields)[i].name;
-    values << d->buffer[i];
-  }
-
-  if (d->mode == EditMode::AddNew) {
-    QString sql;
-    if (names.isEmpty()) {
-      sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(d->table);
-    } else {
-      QStringList marks;
-      for (int i = 0; i < names.size(); ++i) marks << QStringLiteral("?%1").arg(i + 1);
-      sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                .arg(d->table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-    }
-    Statement& s = d->statement(sql);
-    for (int i = 0; i < values.size(); ++i) s.bind(i + 1, values[i]);
-    try {
-      s.step();
-    } catch (...) {
-      s.reset();
-      throw;
-    }
-    s.reset();
-    d->lastModified = sqlite3_last_insert_rowid(d->handle);
-    d->endEdit();
-    return;
-  }
-
-  if (!names.isEmpty()) {
-    QStringList sets;
-    for (int i = 0; i < names.size(); ++i) sets << QStringLiteral("%1 = ?%2").arg(names[i]).arg(i + 1);
-    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
-                            .arg(d->table, sets.join(QStringLiteral(", ")))
-                            .arg(names.size() + 1);
-    Statement& s = d->statement(sql);
-    for (int i = 0; i < values.size(); ++i) s.bind(i + 1, values[i]);
-    s.bind(names.size() + 1, d->id);
-    try {
-      s.step();
-    } catch (...) {
-      s.reset();
-      throw;
-    }
-    s.reset();
-    if (sqlite3_changes(d->handle) == 0) fail(err::kNoCurrentRecord, msg::rowDeleted());
-  }
-  d->lastModified = d->id;
+  if (readOnly()) fail(err::kReadOnly, d->db->readOnlyMessage());
+  d->write(d->mode, check);
+  if (d->mode == EditMode::Edit) d->lastModified = d->id;
   d->endEdit();
-  QVector<QVariant> stored;
-  if (d->loadRow(d->id, stored)) d->row = std::move(stored);
 }
 
 void Recordset::cancelUpdate() { d->endEdit(); }
 
 void Recordset::deleteCurrent() {
   if (d->pos != Impl::Pos::Row) fail(err::kNoCurrentRecord, msg::noCurrentRecord());
-  if (readOnly()) fail(err::kReadOnly, msg::readOnly());
-  Statement& s = d->statement(QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(d->table));
-  s.bind(1, d->id);
-  try {
-    s.step();
-  } catch (...) {
-    s.reset();
-    throw;
+  if (readOnly()) fail(err::kReadOnly, d->db->readOnlyMessage());
+  {
+    // In a book that keeps fields apart, the book's own trigger deletes
+    // them with the row; in the same transaction either way.
+    Transaction transaction([this](const QString& sql) { d->run(sql); });
+    d->run(QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(d->table), {d->id});
+    transaction.commit();
   }
-  s.reset();
+  d->db->afterWrite();
   d->endEdit();
   // The deleted row's id and key stay as the place from which the next
   // step goes on.
@@ -648,8 +715,7 @@ Bookmark Recordset::bookmark() const {
 }
 
 void Recordset::setBookmark(Bookmark b) {
-  QVector<QVariant> values;
-  if (b == 0 || !d->loadRow(b, values)) fail(err::kNoCurrentRecord, msg::rowDeleted());
+  if (b == 0 || !d->exists(b)) fail(err::kNoCurrentRecord, msg::rowDeleted());
   d->beforeMove();
   d->land(b, Impl::Pos::Empty);
   d->afterMove();

@@ -40,6 +40,12 @@ class MoveObserver {
 class Recordset {
  public:
   enum class EditMode { None, Edit, AddNew };
+  // What update() of an edited row checks first. AsShown: every field it
+  // writes must still hold the value this recordset showed (read when the
+  // row became current, or written by its own last update); a value another
+  // connection stored since is refused with kChangedElsewhere. WriteOver:
+  // the fields are written whatever they hold now.
+  enum class UpdateCheck { AsShown, WriteOver };
 
   // Opens table of db; the first row in stored order is current.
   // Throws kNoSuchTable / kNoSuchField when the table or one of its fields
@@ -117,10 +123,16 @@ class Recordset {
   // Rows are added at the end of the stored order; a deleted row's id is
   // never given again.
   void addNew();
-  void
-  edit();  // opens the current row for change; kNoCurrentRecord without one; kReadOnly on a read-only book
-  void update();  // writes the edit buffer: kDuplicateKey on a repeated NPag, kReadOnly, kLocked ... ;
-                  // after a failed update the stored row is as it was and the edit stays open
+  // Opens the current row for change, from the values as shown;
+  // kNoCurrentRecord without one (or when it was deleted); kReadOnly, with
+  // the cause in its description, on a read-only book.
+  void edit();
+  // Writes the fields set since edit() or addNew() (only those: a field not
+  // set is never written over what another connection stored), in one
+  // transaction: kChangedElsewhere (see UpdateCheck), kDuplicateKey on a
+  // repeated NPag, kReadOnly, kLocked, kDiskIo ... After a failed update
+  // the stored row is as it was and the edit stays open.
+  void update(UpdateCheck check = UpdateCheck::AsShown);
   void cancelUpdate();
   void
   deleteCurrent();  // removes the current row; no row is current until the next move (observer told after)

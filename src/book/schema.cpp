@@ -13,10 +13,11 @@ namespace book {
 
 const QList<FieldDef>& fieldsOf(const QString& table) {
   static const QList<FieldDef> geral = {
-      {"NPag", FieldType::Integer},     {"Capitulo", FieldType::Text},     {"SubCapitulo", FieldType::Text},
-      {"DataEntrada", FieldType::Date}, {"DataModifica", FieldType::Date}, {"ValorObra", FieldType::Text},
-      {"NotasAutor", FieldType::Memo},  {"Imagem", FieldType::Binary},     {"Pagina", FieldType::Memo},
-      {"Marca", FieldType::Text, 1},
+      {"NPag", FieldType::Integer},         {"Capitulo", FieldType::Text},
+      {"SubCapitulo", FieldType::Text},     {"DataEntrada", FieldType::Date},
+      {"DataModifica", FieldType::Date},    {"ValorObra", FieldType::Text},
+      {"NotasAutor", FieldType::Memo},      {"Imagem", FieldType::Binary, 0, true},
+      {"Pagina", FieldType::Memo, 0, true}, {"Marca", FieldType::Text, 1},
   };
   static const QList<FieldDef> ficha = {
       {"TOriginal", FieldType::Text},   {"Autor", FieldType::Text},     {"Capa", FieldType::Text},
@@ -79,16 +80,28 @@ int compareFolded(void*, int length1, const void* text1, int length2, const void
   return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
-QString schemaSql() {
+QString schemaSql(Layout layout) {
   QStringList statements;
   for (const QString& table : tableNames()) {
     // The id column is the row's identity and stored order; AUTOINCREMENT
     // keeps a deleted last row's id from being given again.
     QStringList columns = {QStringLiteral("id INTEGER PRIMARY KEY AUTOINCREMENT")};
+    QStringList apart;
     for (const FieldDef& field : fieldsOf(table)) {
-      columns << QStringLiteral("%1 %2").arg(field.name, QLatin1String(columnType(field.type)));
+      const QString column = QStringLiteral("%1 %2").arg(field.name, QLatin1String(columnType(field.type)));
+      if (field.apart && layout == Layout::LongFieldsApart) {
+        statements << QStringLiteral("CREATE TABLE %1 (id INTEGER PRIMARY KEY, %2)")
+                          .arg(apartTable(table, field.name), column);
+        apart << QStringLiteral("DELETE FROM %1 WHERE id = OLD.id;").arg(apartTable(table, field.name));
+      } else {
+        columns << column;
+      }
     }
     statements << QStringLiteral("CREATE TABLE %1 (%2)").arg(table, columns.join(QStringLiteral(", ")));
+    // A row deleted by any program takes its long fields with it.
+    if (!apart.isEmpty())
+      statements << QStringLiteral("CREATE TRIGGER %1Apaga AFTER DELETE ON %1 BEGIN %2 END")
+                        .arg(table, apart.join(QLatin1Char(' ')));
   }
   for (const IndexDef& index : pageIndexes()) {
     statements << QStringLiteral("CREATE %1INDEX %2 ON Geral (%3%4)")
@@ -108,11 +121,13 @@ void registerCollations(sqlite3* db) {
   if (rc != SQLITE_OK) throwSqliteError(db, rc, QString());
 }
 
-void createSchema(sqlite3* db) {
+QString apartTable(const QString& table, const QString& field) { return table + field; }
+
+void createSchema(sqlite3* db, Layout layout) {
   registerCollations(db);
   exec(db, QStringLiteral("SAVEPOINT create_schema"), QString());
   try {
-    exec(db, schemaSql(), QString());
+    exec(db, schemaSql(layout), QString());
   } catch (...) {
     sqlite3_exec(db, "ROLLBACK TO create_schema; RELEASE create_schema", nullptr, nullptr, nullptr);
     throw;
@@ -132,7 +147,7 @@ void createBook(const QString& path) {
     throw Error(err::kCannotOpen, msg::cannotOpen(path));
   }
   try {
-    createSchema(db);
+    createSchema(db, Layout::LongFieldsApart);
   } catch (...) {
     sqlite3_close_v2(db);
     QFile::remove(path);

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QFileInfo>
 
 #include <sqlite3.h>
 
@@ -119,14 +120,21 @@ void throwSqliteError(sqlite3* db, int rc, const QString& path) {
     case SQLITE_LOCKED:
       throw Error(err::kLocked, msg::locked(path));
     case SQLITE_READONLY:
+      if (rc == SQLITE_READONLY_DIRECTORY) throw Error(err::kReadOnly, msg::readOnlyFolder(path));
       throw Error(err::kReadOnly, msg::readOnly());
     case SQLITE_FULL:
+      throw Error(err::kDiskIo, msg::diskFull(path));
     case SQLITE_IOERR:
       throw Error(err::kDiskIo, msg::diskIo(path));
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
       throw Error(err::kNotABook, msg::damaged(path));
     case SQLITE_CANTOPEN:
+      // A write that can't make its journal beside the book: the folder
+      // refuses it, not the book.
+      if (!path.isEmpty() && QFileInfo::exists(path) &&
+          !QFileInfo(QFileInfo(path).absolutePath()).isWritable())
+        throw Error(err::kReadOnly, msg::readOnlyFolder(path));
       throw Error(err::kCannotOpen, msg::cannotOpen(path));
     case SQLITE_CONSTRAINT:
       if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY) {

@@ -132,7 +132,12 @@ void TextBox::showValue(const QVariant& value) {
   QLineEdit::setText(valueText(value));
   setCursorPosition(0);
   m_filling = false;
+  clearChanged();
+}
+
+void TextBox::clearChanged() {
   m_changed = false;
+  m_shown = QLineEdit::text();
 }
 
 void TextBox::setNoRow(bool noRow) {
@@ -273,12 +278,25 @@ void TextArea::changeEvent(QEvent* event) {
 void TextArea::setBorder(bool single) { setFrameShape(single ? QFrame::StyledPanel : QFrame::NoFrame); }
 
 void TextArea::showValue(const QVariant& value) {
+  const QString text = valueText(value);
+  m_crLf = text.contains(QLatin1String("\r\n"));
   m_filling = true;
-  setPlainText(valueText(value));
+  setPlainText(text);
   applyAlignment();
   m_filling = false;
-  m_changed = false;
+  clearChanged();
   m_added = 0;
+}
+
+void TextArea::clearChanged() {
+  m_changed = false;
+  m_shownText = toPlainText();
+}
+
+QVariant TextArea::boundValue() const {
+  QString text = toPlainText();
+  if (m_crLf) text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+  return text;
 }
 
 void TextArea::setNoRow(bool noRow) {

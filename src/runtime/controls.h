@@ -68,8 +68,9 @@ class TextBox : public QLineEdit, public BoundControl {
   QWidget* widget() override { return this; }
   void showValue(const QVariant& value) override;
   QVariant boundValue() const override { return QLineEdit::text(); }
-  bool isChanged() const override { return m_changed; }
-  void clearChanged() override { m_changed = false; }
+  // A box whose text is again the one shown from the row is unchanged.
+  bool isChanged() const override { return m_changed && QLineEdit::text() != m_shown; }
+  void clearChanged() override;
   void setNoRow(bool noRow) override;
 
  protected:
@@ -83,6 +84,7 @@ class TextBox : public QLineEdit, public BoundControl {
   bool m_noRow = false;
   bool m_filling = false;
   bool m_changed = false;
+  QString m_shown;  // the text as the row showed it, or as last stored
 };
 
 // Multi-line text box, with an optional vertical scroll bar and a length
@@ -104,9 +106,12 @@ class TextArea : public QTextEdit, public BoundControl {
 
   QWidget* widget() override { return this; }
   void showValue(const QVariant& value) override;
-  QVariant boundValue() const override { return toPlainText(); }
-  bool isChanged() const override { return m_changed; }
-  void clearChanged() override { m_changed = false; }
+  // The text with the line breaks the stored value used ("\r\n" in a
+  // note kept so), so that adding to a note keeps its line endings.
+  QVariant boundValue() const override;
+  // A box whose text is again the one shown from the row is unchanged.
+  bool isChanged() const override { return m_changed && toPlainText() != m_shownText; }
+  void clearChanged() override;
   void setNoRow(bool noRow) override;
 
  protected:
@@ -126,6 +131,8 @@ class TextArea : public QTextEdit, public BoundControl {
   bool m_noRow = false;
   bool m_filling = false;
   bool m_changed = false;
+  QString m_shownText;  // the box's text as the row showed it, or as last stored
+  bool m_crLf = false;  // the stored value breaks its lines with "\r\n"
   int m_maxLength = 0;
   int m_addedAt = 0;  // the last change of the content: where, and how much it added
   int m_added = 0;

@@ -129,14 +129,14 @@ void DataControl::writeBack() {
   store();
 }
 
-void DataControl::store() {
+void DataControl::store(book::Recordset::UpdateCheck check) {
   auto& rs = Recordset();
   const bool openedHere = rs.editMode() == book::Recordset::EditMode::None;
   try {
     if (openedHere) rs.edit();
     for (const auto& b : m_bindings)
       if (b.control->isChanged()) rs.setField(b.field, b.control->boundValue());
-    rs.update();
+    rs.update(check);
   } catch (...) {
     // A failed write leaves the stored row as it was and the typed content
     // in its controls.
@@ -150,15 +150,58 @@ void DataControl::beforeMove() {
   try {
     writeBack();
   } catch (const book::Error& e) {
-    // The change stays in its control; say why it could not be stored.
-    report(QStringLiteral("Não foi possível gravar as alterações desta página: %1").arg(e.description()));
+    if (goOnAfterRefusal(e)) return;
     throw;
   }
+}
+
+bool DataControl::goOnAfterRefusal(const book::Error& e) {
+  const QString refused = QStringLiteral("Não foi possível gravar as alterações desta página: %1");
+  if (e.number() == book::err::kChangedElsewhere && m_recordset && m_recordset->hasCurrent()) {
+    const book::Bookmark row = m_recordset->bookmark();
+    if (m_changedElsewhere != row) {
+      // Told once; the change stays in its control, where the reader can
+      // still copy it, and the other program's text stays in the book.
+      m_changedElsewhere = row;
+      report(refused.arg(e.description()) +
+             QStringLiteral(" As alterações continuam na caixa e o texto do outro programa foi mantido."));
+      return false;
+    }
+    // The next move asks; No, the default, leaves the other program's text
+    // and goes on without the change.
+    const QString prompt =
+        e.description() + QStringLiteral(
+                              "\n\nGravar as alterações desta página por cima das do outro "
+                              "programa?\n(Não: continuar sem as gravar.)");
+    if (m_dialogs && m_dialogs->msgBox(prompt, 4 + 48 + 256, QString()) == vbYes) {
+      try {
+        store(book::Recordset::UpdateCheck::WriteOver);
+        return true;
+      } catch (const book::Error& again) {
+        report(refused.arg(again.description()));
+        return false;
+      }
+    }
+    discardPendingChange();
+    return true;
+  }
+  if (e.number() == book::err::kReadOnly) {
+    // A book that can never store the change: the reader chooses between
+    // staying with it and going on without it, as on leaving.
+    const QString prompt = refused.arg(e.description()) + QStringLiteral("\n\nContinuar sem as gravar?");
+    if (!m_dialogs || m_dialogs->msgBox(prompt, 4 + 48 + 256, QString()) != vbYes) return false;
+    discardPendingChange();
+    return true;
+  }
+  // The change stays in its control; say why it could not be stored.
+  report(refused.arg(e.description()));
+  return false;
 }
 
 void DataControl::afterMove() { showRow(); }
 
 void DataControl::showRow() {
+  m_changedElsewhere = 0;
   const bool row = m_recordset && m_recordset->hasCurrent();
   for (const auto& b : m_bindings) {
     QVariant value;
@@ -214,6 +257,10 @@ bool DataControl::storeBeforeLeaving() {
     writeBack();
     return true;
   } catch (const book::Error& e) {
+    // A later move on this page asks whether to write over the other
+    // program's change.
+    if (e.number() == book::err::kChangedElsewhere && m_recordset && m_recordset->hasCurrent())
+      m_changedElsewhere = m_recordset->bookmark();
     const QString prompt = QStringLiteral(
                                "Não foi possível gravar as alterações desta página: %1\n\n"
                                "Sair sem as gravar?")

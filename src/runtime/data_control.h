@@ -8,6 +8,10 @@
 
 #include "book/recordset.h"
 
+namespace book {
+class Error;
+}
+
 class QLabel;
 class QToolButton;
 
@@ -55,7 +59,8 @@ class DataControl : public QWidget, public book::MoveObserver {
   void Refresh();
   // Stores the changed bound controls and the field values set since Edit
   // into the current row; the row stays current. Throws on failure (the
-  // controls keep their content).
+  // controls keep their content): kChangedElsewhere when another program
+  // stored a field about to be written since the row was shown.
   void UpdateRecord();
 
   // Stores a pending change as storeBeforeLeaving does, then closes the
@@ -97,7 +102,18 @@ class DataControl : public QWidget, public book::MoveObserver {
   void beforeMove() override;
   void afterMove() override;
   void writeBack();
-  void store();
+  void store(book::Recordset::UpdateCheck check = book::Recordset::UpdateCheck::AsShown);
+  // A write-back before a move was refused with e. Shows the box for it and
+  // returns true when the move is to go on (the change then stored or
+  // dropped by the reader's word), false to abandon it:
+  //   another program changed the row: the first time, a box says so and
+  //     the move is abandoned; the next move asks whether to write over the
+  //     other program's change (Yes/No, No the default: the move goes on
+  //     without the change);
+  //   a read-only book: asks whether to go on without the change (Yes/No,
+  //     No the default: stay, the change kept in its control);
+  //   any other failure: a box says why, and the move is abandoned.
+  bool goOnAfterRefusal(const book::Error& e);
   void showRow();
   void updateArrows();
   void arrow(void (book::Recordset::*move)());
@@ -108,6 +124,7 @@ class DataControl : public QWidget, public book::MoveObserver {
   QString m_recordSource;
   std::unique_ptr<book::Recordset> m_recordset;
   QList<Binding> m_bindings;
+  book::Bookmark m_changedElsewhere = 0;  // the row whose refusal the reader was told of
   QLabel* m_caption;
   QToolButton* m_first;
   QToolButton* m_previous;

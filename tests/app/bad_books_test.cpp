@@ -212,17 +212,26 @@ TEST_F(ReadOnlyBookTest, OpensForReadingAndSaysWhyANoteIsNotStored) {
   EXPECT_EQ(view->TextNumDoc->Text(), QStringLiteral("1"));
   EXPECT_TRUE(dialogs.shown().isEmpty()) << boxesText(dialogs.shown());
 
-  // A typed note can't be stored: the box says so, the note stays in its
-  // box and the page stays on show (each later move says so again).
+  // A typed note can't be stored: the box says why and asks whether to go
+  // on without it. No, the default, keeps the note in its box and the page
+  // on show; Yes goes on without it.
   typeNote(QStringLiteral("nota nova"));
   nextArrow();
   ASSERT_EQ(dialogs.shown().size(), 1) << boxesText(dialogs.shown());
   EXPECT_EQ(dialogs.shown()[0].prompt, QStringLiteral("Não foi possível gravar as alterações desta página: "
-                                                      "Não é possível gravar: o livro só pode ser lido."));
-  EXPECT_EQ(dialogs.shown()[0].buttons, 48);
+                                                      "Não é possível gravar: o ficheiro 'eBook.bkd' só pode "
+                                                      "ser lido.\n\nContinuar sem as gravar?"));
+  EXPECT_EQ(dialogs.shown()[0].buttons, 4 + 48 + 256);
   EXPECT_EQ(dialogs.shown()[0].title, QString());
   EXPECT_EQ(view->TextObs->Text(), QStringLiteral("nota nova"));
   EXPECT_EQ(view->TextNumDoc->Text(), QStringLiteral("1"));
+  dialogs.answerMessage(runtime::vbYes);
+  nextArrow();
+  ASSERT_EQ(dialogs.shown().size(), 2) << boxesText(dialogs.shown());
+  EXPECT_EQ(view->TextNumDoc->Text(), QStringLiteral("2"));
+  previousArrow();
+  EXPECT_EQ(view->TextObs->Text(), QStringLiteral("antiga"));
+  EXPECT_EQ(dialogs.shown().size(), 2) << boxesText(dialogs.shown());
   closeProgram();
   EXPECT_TRUE(FileState::of(book.path()) == before) << "the read-only book was changed";
 }

@@ -88,14 +88,18 @@ TEST_F(JetBookTest, ShowsTheSamePagesAsTheSameBookAndRefusesANote) {
   ASSERT_FALSE(pages.noMatch());
   EXPECT_EQ(view->TextNumDoc->Text(), QString("3"));
 
-  // A note is refused with the data control's box; it stays in its box.
+  // A note is refused with the data control's box, which names the Jet
+  // format and asks whether to go on without it; No, the default, keeps it
+  // in its box.
   repaginate();
   dialogs.clear();
   typeNote(QStringLiteral("nota nova"));
   nextArrow();
   ASSERT_EQ(dialogs.shown().size(), 1) << boxesText(dialogs.shown());
-  EXPECT_EQ(dialogs.shown()[0].buttons, 48);
+  EXPECT_EQ(dialogs.shown()[0].buttons, 4 + 48 + 256);
   EXPECT_TRUE(dialogs.shown()[0].prompt.startsWith(QStringLiteral("Não foi possível gravar")))
+      << boxesText(dialogs.shown());
+  EXPECT_TRUE(dialogs.shown()[0].prompt.contains(QStringLiteral("formato Jet (Access)")))
       << boxesText(dialogs.shown());
   EXPECT_EQ(view->TextObs->Text(), QString("nota nova"));
   EXPECT_EQ(view->TextNumDoc->Text(), QString("1"));

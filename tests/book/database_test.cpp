@@ -47,8 +47,8 @@ QByteArray bookBytes() {
   TempBook book;
   book.exec(
       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
-      "INSERT INTO Geral (NPag, Capitulo, Pagina) SELECT i, 'Capítulo ' || (i / 10), printf('%.200c', 'p') "
-      "FROM n");
+      "INSERT INTO Geral (NPag, Capitulo) SELECT i, 'Capítulo ' || (i / 10) FROM n; "
+      "INSERT INTO GeralPagina (id, Pagina) SELECT id, printf('%.200c', 'p') FROM Geral");
   return readAll(book.path());
 }
 
@@ -184,14 +184,62 @@ TEST(DatabaseOpen, FolderInPlaceOfTheFileIsRefused) {
   }
 }
 
-TEST(DatabaseOpen, SharedBookRunsInWalMode) {
-  TempBook book;
-  auto db = Database::open(book.path());
+QString journalMode(sqlite3* db) {
   sqlite3_stmt* s = nullptr;
-  ASSERT_EQ(sqlite3_prepare_v2(db->handle(), "PRAGMA journal_mode", -1, &s, nullptr), SQLITE_OK);
-  ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
-  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), "wal");
+  QString mode;
+  if (sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &s, nullptr) == SQLITE_OK &&
+      sqlite3_step(s) == SQLITE_ROW)
+    mode = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
   sqlite3_finalize(s);
+  return mode;
+}
+
+// The book is one file at rest: a stored note is in eBook.bkd itself when
+// the write returns, and no file is left beside it.
+TEST(DatabaseOpen, ASharedBookKeepsARollbackJournalAndIsOneFileAtRest) {
+  TempBook book;
+  const qint64 id = book.addPage({.NPag = 1, .NotasAutor = QString("antiga")});
+  auto db = Database::open(book.path());
+  EXPECT_EQ(journalMode(db->handle()), "delete");
+  Recordset rs(db, "Geral");
+  rs.edit();
+  rs.setField("NotasAutor", "nova");
+  rs.update();
+  EXPECT_EQ(entries(book.dir()), QStringList{"eBook.bkd"});
+  // A copy of the one file, taken while the book is still open, holds it.
+  QTemporaryDir copy;
+  ASSERT_TRUE(QFile::copy(book.path(), copy.path() + "/eBook.bkd"));
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(copy.path() + "/eBook.bkd").constData(), &other,
+                            SQLITE_OPEN_READONLY, nullptr),
+            SQLITE_OK);
+  sqlite3_stmt* s = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(other, "SELECT NotasAutor FROM Geral WHERE rowid = ?1", -1, &s, nullptr),
+            SQLITE_OK);
+  sqlite3_bind_int64(s, 1, id);
+  ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), "nova");
+  sqlite3_finalize(s);
+  sqlite3_close(other);
+}
+
+// A book an earlier version left in WAL mode goes back to a rollback
+// journal when it opens for writing; read-only, it is read with nothing
+// made beside it.
+TEST(DatabaseOpen, ABookLeftInWalModeGoesBackToOneFile) {
+  TempBook book;
+  book.addPage({.NPag = 1, .Capitulo = QString("Um")});
+  book.exec("PRAGMA journal_mode = WAL");
+  {
+    auto db = Database::open(book.path(), Database::Access::ReadOnly);
+    Recordset rs(db, "Geral");
+    EXPECT_EQ(rs.field("Capitulo").toString(), "Um");
+    EXPECT_EQ(entries(book.dir()), QStringList{"eBook.bkd"});
+  }
+  auto db = Database::open(book.path());
+  EXPECT_EQ(journalMode(db->handle()), "delete");
+  EXPECT_FALSE(db->readOnly());
+  EXPECT_EQ(entries(book.dir()), QStringList{"eBook.bkd"});
 }
 
 TEST(DatabaseOpen, ReadOnlyBookReadsButRefusesEveryWrite) {
@@ -346,8 +394,11 @@ TEST(BookFile, CreateBookMakesTheTablesAndIndexesAndRefusesAnExistingFile) {
       names << QString("%1 %2").arg(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)),
                                     reinterpret_cast<const char*>(sqlite3_column_text(s, 1)));
     sqlite3_finalize(s);
+    // The page's picture and body are kept in tables of their own, and go
+    // with their page when it is deleted.
     EXPECT_EQ(names, (QStringList{"index CAP", "index Num", "index Ponteiro", "index SubCAP", "table Ficha",
-                                  "table Geral", "table Prefacio", "table Resumo"}));
+                                  "table Geral", "table GeralImagem", "table GeralPagina", "table Prefacio",
+                                  "table Resumo", "trigger GeralApaga"}));
     for (const QString& table : book::tableNames()) {
       Recordset rs(db, table);
       EXPECT_TRUE(rs.eof()) << table.toStdString();

@@ -49,28 +49,68 @@ TempBook::TempBook() : m_path(m_dir.path() + QStringLiteral("/eBook.bkd")) {
 QString TempBook::dir() const { return m_dir.path(); }
 QString TempBook::path() const { return m_path; }
 
+namespace {
+
+// True when table keeps field in its own row (a book of the older layout,
+// or a field never kept apart).
+bool inOwnRow(sqlite3* db, const QString& table, const QString& field) {
+  book::Statement info(db,
+                       QStringLiteral("SELECT 1 FROM pragma_table_info(?1) WHERE lower(name) = lower(?2)"));
+  info.bind(1, table);
+  info.bind(2, field);
+  return info.step();
+}
+
+}  // namespace
+
 qint64 TempBook::addRow(const QString& table, const QVariantMap& fields) {
   Connection c(m_path);
   if (!c.db()) return 0;
   QStringList names, marks;
-  for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
-    names << it.key();
-    marks << QStringLiteral("?%1").arg(names.size());
+  QVariantList values;
+  QVariantMap apart;
+  try {
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
+      if (!inOwnRow(c.db(), table, it.key())) {
+        apart.insert(it.key(), it.value());
+        continue;
+      }
+      names << it.key();
+      values << it.value();
+      marks << QStringLiteral("?%1").arg(names.size());
+    }
+  } catch (const book::Error& e) {
+    ADD_FAILURE() << "addRow(" << table.toStdString() << "): " << e.what();
+    return 0;
   }
   const QString sql =
       names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
                       : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                             .arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+  qint64 id = 0;
   try {
+    sqlite3_exec(c.db(), "BEGIN", nullptr, nullptr, nullptr);
     book::Statement s(c.db(), sql, m_path);
-    int i = 1;
-    for (auto it = fields.cbegin(); it != fields.cend(); ++it) s.bind(i++, it.value());
+    for (int i = 0; i < values.size(); ++i) s.bind(i + 1, values[i]);
     s.step();
+    id = sqlite3_last_insert_rowid(c.db());
+    // Fields the book keeps in tables of their own.
+    for (auto it = apart.cbegin(); it != apart.cend(); ++it) {
+      book::Statement side(c.db(),
+                           QStringLiteral("INSERT INTO %1 (id, %2) VALUES (?1, ?2)")
+                               .arg(book::apartTable(table, it.key()), it.key()),
+                           m_path);
+      side.bind(1, id);
+      side.bind(2, it.value());
+      side.step();
+    }
+    sqlite3_exec(c.db(), "COMMIT", nullptr, nullptr, nullptr);
   } catch (const book::Error& e) {
     ADD_FAILURE() << "addRow(" << table.toStdString() << "): " << e.what() << " / " << sqlite3_errmsg(c.db());
+    sqlite3_exec(c.db(), "ROLLBACK", nullptr, nullptr, nullptr);
     return 0;
   }
-  return sqlite3_last_insert_rowid(c.db());
+  return id;
 }
 
 qint64 TempBook::addPage(const PageRow& p) {
@@ -112,6 +152,19 @@ QVariant TempBook::valueById(const QString& table, qint64 id, const QString& fie
   Connection c(m_path);
   if (!c.db()) return {};
   try {
+    if (!inOwnRow(c.db(), table, field)) {
+      // A field kept apart: no row there is no value.
+      book::Statement side(
+          c.db(),
+          QStringLiteral("SELECT %1 FROM %2 WHERE id = ?1").arg(field, book::apartTable(table, field)),
+          m_path);
+      side.bind(1, id);
+      if (side.step()) return side.column(0);
+      book::Statement row(c.db(), QStringLiteral("SELECT 1 FROM %1 WHERE rowid = ?1").arg(table), m_path);
+      row.bind(1, id);
+      if (!row.step()) ADD_FAILURE() << "no row " << id << " in " << table.toStdString();
+      return {};
+    }
     book::Statement s(c.db(), QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1").arg(field, table), m_path);
     s.bind(1, id);
     if (s.step()) return s.column(0);

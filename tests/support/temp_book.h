@@ -43,10 +43,11 @@ class TempBook {
   // Appends a row to Resumo (Sumario) or Prefacio (Epilogo).
   qint64 addSummary(const QString& summary);
   qint64 addEpilogue(const QString& epilogue);
-  // Appends a row with the named fields of any table.
+  // Appends a row with the named fields of any table (a field the book
+  // keeps apart goes into its own table, book::apartTable).
   qint64 addRow(const QString& table, const QVariantMap& fields);
 
-  // A field as stored (qlonglong, QString, QByteArray or null; dates as ISO
+  // A field as stored, wherever the book keeps it (qlonglong, QString, QByteArray or null; dates as ISO
   // text "yyyy-MM-dd[ hh:mm:ss]"), of the row with that id, or of the
   // row at 0-based position in stored order.
   QVariant valueById(const QString& table, qint64 id, const QString& field) const;
