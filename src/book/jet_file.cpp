@@ -191,28 +191,28 @@ class PageFile {
     return mapRowSound(le32(def, j4 ? 55 : 35), true) && mapRowSound(le32(def, j4 ? 59 : 39), false);
   }
 
-  // The rows on page pg of the table whose definition starts on page owner:
-  // -1 when the page is not one of that table's data pages (libmdb passes
-  // over it), -2 when its row count or row offsets leave the page or
-  // overlap. Rows marked as moved elsewhere (0x4000, which libmdb skips) are
-  // not counted.
-  int rowsOnDataPage(quint32 pg, quint32 owner) const {
+  // The rows on page pg of the table whose definition starts on page owner
+  // that libmdb must hand out: every row whose offset carries neither flag
+  // (libmdb skips rows flagged 0x4000 and may read or skip those flagged
+  // 0x8000). -1 when the page is not one of that table's data pages (libmdb
+  // passes over it), -2 when its row count or row offsets leave the page or
+  // overlap.
+  int rowsOnDataPage(quint32 pg, quint32 owner, QList<int>& rows) const {
     const QByteArray p = page(pg);
     if (p.isEmpty()) return -2;
     if (quint8(p[0]) != 0x01 || le32(p, 4) != owner) return -1;
     const int header = m_version == 4 ? 14 : 10;
-    const int rows = le16(p, header - 2);
-    if (header + 2 * rows > m_pageSize) return -2;
-    int count = 0;
+    const int count = le16(p, header - 2);
+    if (header + 2 * count > m_pageSize) return -2;
     int end = m_pageSize;
-    for (int i = 0; i < rows; ++i) {
+    for (int i = 0; i < count; ++i) {
       const int entry = le16(p, header + 2 * i);
       const int start = entry & 0x1FFF;
-      if (start < header + 2 * rows || start > end) return -2;
+      if (start < header + 2 * count || start > end) return -2;
       end = start;
-      if (!(entry & 0x4000)) ++count;
+      if (!(entry & 0xC000)) rows.append(i);
     }
-    return count;
+    return 0;
   }
 
   // The stored bytes of a long value (memo or OLE) whose variable slot, a
@@ -353,28 +353,55 @@ struct JetFile::Impl {
     return t;
   }
 
-  // The rows libmdb will hand out for t: those on the data pages of its
-  // usage map (see PageFile::rowsOnDataPage). -1 when libmdb can't read the
-  // map either and reads every page. Throws kNotABook when a page of the
-  // table has a broken row table or the map names a page past the end of
-  // the file (the file was cut).
-  qint64 rowsPresent(MdbTableDef* t, const QString& table) const {
-    if (!t->usage_map || t->map_sz < 1) return -1;
-    qint64 rows = 0;
-    guint32 pg = 0;
-    for (quint32 visited = 0;; ++visited) {
-      const gint32 next = mdb_map_find_next(mdb, t->usage_map, guint(t->map_sz), pg);
-      if (next < 0) return -1;
-      if (next == 0) break;
-      if (guint32(next) <= pg || guint32(next) >= pages.pageCount() || visited > pages.pageCount())
-        fail(err::kNotABook, damagedTable(path, table));
-      pg = guint32(next);
-      const int onPage = pages.rowsOnDataPage(pg, quint32(t->entry->table_pg));
-      if (onPage == -2) fail(err::kNotABook, damagedTable(path, table));
-      if (onPage > 0) rows += onPage;
+  // The rows libmdb hands out for a table, checked against the rows on the
+  // data pages of its usage map (see PageFile::rowsOnDataPage) and the
+  // count its definition keeps: libmdb passes over a row it can't take
+  // apart, and a page it can't read or that names another owner, with no
+  // more than a warning.
+  class RowCheck {
+   public:
+    // Throws kNotABook (description damaged) when a page of t has a broken
+    // row table or its map names a page past the end of the file (the file
+    // was cut).
+    RowCheck(const Impl& d, MdbTableDef* t, const QString& damaged) : m_table(t) {
+      if (!t->usage_map || t->map_sz < 1) return;
+      QSet<quint64> expected;
+      guint32 pg = 0;
+      for (quint32 visited = 0;; ++visited) {
+        const gint32 next = mdb_map_find_next(d.mdb, t->usage_map, guint(t->map_sz), pg);
+        if (next < 0) return;  // a map libmdb can't read either: it reads every page
+        if (next == 0) break;
+        if (guint32(next) <= pg || guint32(next) >= d.pages.pageCount() || visited > d.pages.pageCount())
+          fail(err::kNotABook, damaged);
+        pg = guint32(next);
+        QList<int> rows;
+        if (d.pages.rowsOnDataPage(pg, quint32(t->entry->table_pg), rows) == -2)
+          fail(err::kNotABook, damaged);
+        for (int row : rows) expected.insert(key(pg, row));
+      }
+      m_expected = std::move(expected);
     }
-    return rows;
-  }
+    // After each mdb_fetch_row that returned a row.
+    void fetched() {
+      ++m_count;
+      if (m_expected) m_fetched.insert(key(m_table->cur_phys_pg, int(m_table->cur_row) - 1));
+    }
+    // True when no row was lost.
+    bool complete() const {
+      if (m_count < qint64(m_table->num_rows)) return false;
+      if (m_expected)
+        for (quint64 k : *m_expected)
+          if (!m_fetched.contains(k)) return false;
+      return true;
+    }
+
+   private:
+    static quint64 key(quint32 pg, int row) { return quint64(pg) << 16 | quint16(row); }
+    MdbTableDef* m_table;
+    std::optional<QSet<quint64>> m_expected;
+    QSet<quint64> m_fetched;
+    qint64 m_count = 0;
+  };
 
   // libmdb hands text out in its target charset: UTF-8 unless the
   // environment (MDBICONV) asks for another.
@@ -415,7 +442,7 @@ struct JetFile::Impl {
       }
       const std::optional<QByteArray> raw = pages.longValue(reinterpret_cast<const char*>(stored), size);
       if (!raw) fail(err::kNotABook, damagedTable(path, table));
-      if (col->col_type == MDB_OLE) return raw->isEmpty() ? QVariant() : QVariant(*raw);
+      if (col->col_type == MDB_OLE) return QVariant(raw->isEmpty() ? QByteArray("") : *raw);
       if (raw->isEmpty()) return {};
       std::vector<char> text(size_t(raw->size()) * 3 + 16);
       const int n = mdb_unicode2ascii(mdb, raw->constData(), size_t(raw->size()), text.data(), text.size());
@@ -482,17 +509,10 @@ JetFile::JetFile(const QString& path) : m_impl(std::make_unique<Impl>(path)) {
   if (catalog) {
     TablePtr t(mdb_read_table(catalog));
     if (!t || !mdb_read_columns(t.get())) fail(err::kNotABook, damagedFile(path));
-    qint64 present = -1;
-    try {
-      present = d.rowsPresent(t.get(), QString());
-    } catch (const Error&) {
-      fail(err::kNotABook, damagedFile(path));
-    }
+    Impl::RowCheck check(d, t.get(), damagedFile(path));
     mdb_rewind_table(t.get());
-    qint64 fetched = 0;
-    while (mdb_fetch_row(t.get())) ++fetched;
-    if ((present >= 0 && fetched != present) || fetched < qint64(t->num_rows))
-      fail(err::kNotABook, damagedFile(path));
+    while (mdb_fetch_row(t.get())) check.fetched();
+    if (!check.complete()) fail(err::kNotABook, damagedFile(path));
   }
 }
 
@@ -547,16 +567,11 @@ void JetFile::readRows(const QString& table, const QStringList& columns, const R
       fail(err::kNotABook, damagedTable(d.path, stored));
   }
 
-  // libmdb passes over a row it can't take apart, and a page it can't
-  // read, with no more than a warning: the rows it hands out are counted
-  // against the rows on the table's pages and the count its definition
-  // keeps.
-  const qint64 present = d.rowsPresent(t.get(), stored);
+  Impl::RowCheck check(d, t.get(), damagedTable(d.path, stored));
   mdb_rewind_table(t.get());
   QVariantList values;
-  qint64 fetched = 0;
   while (mdb_fetch_row(t.get())) {
-    ++fetched;
+    check.fetched();
     values.clear();
     for (int i : index) {
       auto* col = static_cast<MdbColumn*>(g_ptr_array_index(t->columns, i));
@@ -564,8 +579,7 @@ void JetFile::readRows(const QString& table, const QStringList& columns, const R
     }
     row(values);
   }
-  if ((present >= 0 && fetched != present) || fetched < qint64(t->num_rows))
-    fail(err::kNotABook, damagedTable(d.path, stored));
+  if (!check.complete()) fail(err::kNotABook, damagedTable(d.path, stored));
 }
 
 }  // namespace book::jet

@@ -159,6 +159,17 @@ const QList<Kind>& kinds() {
          const qint64 end = l.row(f, l.geralData.first(), 0).second;
          scramble(f, end - 2 - (l.version == 4 ? 2 + 16 : 1 + 8), end - 2, 5);
        }},
+      {"row_broken_beside_a_deleted_row", "Geral",
+       [](QByteArray& f, const Layout& l) {
+         // Page 2 deleted as the engine marks it (its bytes stay, which
+         // libmdb still reads) and the table's count down by one; then the
+         // row of page 1 broken as above. The count alone can't tell.
+         const qint64 entry = l.rowEntry(l.geralData.first(), 1);
+         put16(f, entry, get16(f, entry) | 0x8000);
+         put32(f, l.geralField(16, 12), 1);
+         const qint64 end = l.row(f, l.geralData.first(), 0).second;
+         scramble(f, end - 2 - (l.version == 4 ? 2 + 16 : 1 + 8), end - 2, 5);
+       }},
       // The file.
       {"last_page_cut_off", "Prefacio", [](QByteArray& f, const Layout& l) { f.chop(pageSize(l.version)); }},
       {"last_page_cut_short", "", [](QByteArray& f, const Layout& l) { f.chop(pageSize(l.version) / 2); }},
