@@ -1,6 +1,10 @@
 // Writes the generated seeds of the fuzz corpus into the folder given as the
 // first argument: Jet 3 and Jet 4 books (fuzz_jet) and bitmaps, bare and
 // OLE-wrapped (fuzz_picture). The hand-written RTF seeds are kept as files.
+//
+//   fuzz_seeds --damaged CORPUS_DIR
+// writes instead the damaged Jet books, one per kind of damage and version,
+// as the regression cases kept in fuzz/corpus/fuzz_jet (regress_*.bkd).
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -8,6 +12,7 @@
 
 #include <cstdio>
 
+#include "support/jet_damage.h"
 #include "support/jet_writer.h"
 
 using namespace testing_support;
@@ -43,12 +48,21 @@ QList<JetTable> tinyBook() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: fuzz_seeds CORPUS_DIR\n");
+  const bool damaged = argc == 3 && qstrcmp(argv[1], "--damaged") == 0;
+  if (argc != 2 && !damaged) {
+    std::fprintf(stderr, "usage: fuzz_seeds [--damaged] CORPUS_DIR\n");
     return 2;
   }
-  const QDir corpus(QString::fromLocal8Bit(argv[1]));
+  const QDir corpus(QString::fromLocal8Bit(argv[argc - 1]));
   corpus.mkpath("fuzz_jet");
+  if (damaged) {
+    bool ok = true;
+    for (const JetDamage& damage : jetDamages())
+      for (int version : {3, 4})
+        ok &= save(corpus.filePath("fuzz_jet/" + damagedJetBookName(damage, version)),
+                   damagedJetBook(damage, version));
+    return ok ? 0 : 1;
+  }
   corpus.mkpath("fuzz_picture");
   bool ok = true;
   ok &= save(corpus.filePath("fuzz_jet/tiny_jet4.bkd"), jetFileBytes(4, tinyBook()));

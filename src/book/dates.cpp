@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <cmath>
+
 namespace book {
 
 namespace {
@@ -47,6 +49,24 @@ std::optional<ParsedDate> parseDate(const QString& text) {
     result.hasTime = true;
   }
   return result;
+}
+
+std::optional<QDateTime> dateFromSerial(double days) {
+  // The first and last days Access allows, as serials (the last one up to
+  // its final second).
+  constexpr double kFirst = -657434.0 - 86399.0 / 86400.0;
+  constexpr double kLast = 2958465.0 + 86399.0 / 86400.0;
+  if (!std::isfinite(days) || days < kFirst - 0.5 / 86400.0 || days > kLast + 0.5 / 86400.0)
+    return std::nullopt;
+  const double whole = std::trunc(days);
+  qint64 seconds = std::llround(std::fabs(days - whole) * 86400.0);
+  QDate date = QDate(1899, 12, 30).addDays(qint64(whole));
+  if (seconds >= 86400) {  // rounded up to the next midnight
+    date = date.addDays(1);
+    seconds = 0;
+  }
+  if (date < QDate(100, 1, 1) || date > QDate(9999, 12, 31)) return std::nullopt;
+  return QDateTime(date, QTime(0, 0).addSecs(int(seconds)), Qt::UTC);
 }
 
 QString formatDate(const QVariant& value) {

@@ -1,6 +1,8 @@
 #include "book/jet_file.h"
 
+#include "book/dates.h"
 #include "book/error.h"
+#include "book/messages.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -11,17 +13,20 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace book::jet {
 
 namespace {
 
-// Every bound column gets a buffer of this size; a memo whose text fills it
-// is read a second time, raw and whole (see readLongMemo).
-constexpr size_t kBindSize = 256 * 1024;
+// Every bound column gets a buffer of this size. Memo, OLE and date
+// columns are not bound: their stored bytes are read here (see
+// JetFile::Impl::value).
+constexpr size_t kBindSize = 64 * 1024;
 constexpr size_t kBufferSize = kBindSize + 64;
 constexpr int kMemoHeader = 12;
+constexpr quint32 kLongValueOwner = 0x4C41564C;  // "LVAL"
 
 quint16 le16(const QByteArray& b, qint64 at) {
   if (at < 0 || at + 2 > b.size()) return 0;
@@ -57,13 +62,9 @@ void rc4(const std::array<quint8, 4>& key, char* data, qint64 len) {
 
 [[noreturn]] void fail(int number, const QString& description) { throw Error(number, description); }
 
-QString damagedFile(const QString& path) {
-  return QStringLiteral("O ficheiro '%1' está danificado ou não é uma base de dados Jet (Access).").arg(path);
-}
+QString damagedFile(const QString& path) { return msg::jetDamaged(path); }
 
-QString damagedTable(const QString& path, const QString& table) {
-  return QStringLiteral("A tabela '%1' do ficheiro '%2' está danificada.").arg(table, path);
-}
+QString damagedTable(const QString& path, const QString& table) { return msg::jetTableDamaged(path, table); }
 
 bool knownColumnType(int type) {
   switch (type) {
@@ -190,7 +191,89 @@ class PageFile {
     return mapRowSound(le32(def, j4 ? 55 : 35), true) && mapRowSound(le32(def, j4 ? 59 : 39), false);
   }
 
+  // The rows on page pg of the table whose definition starts on page owner
+  // that libmdb must hand out: every row whose offset carries neither flag
+  // (libmdb skips rows flagged 0x4000 and may read or skip those flagged
+  // 0x8000). -1 when the page is not one of that table's data pages (libmdb
+  // passes over it), -2 when its row count or row offsets leave the page or
+  // overlap.
+  int rowsOnDataPage(quint32 pg, quint32 owner, QList<int>& rows) const {
+    const QByteArray p = page(pg);
+    if (p.isEmpty()) return -2;
+    if (quint8(p[0]) != 0x01 || le32(p, 4) != owner) return -1;
+    const int header = m_version == 4 ? 14 : 10;
+    const int count = le16(p, header - 2);
+    if (header + 2 * count > m_pageSize) return -2;
+    int end = m_pageSize;
+    for (int i = 0; i < count; ++i) {
+      const int entry = le16(p, header + 2 * i);
+      const int start = entry & 0x1FFF;
+      if (start < header + 2 * count || start > end) return -2;
+      end = start;
+      if (!(entry & 0xC000)) rows.append(i);
+    }
+    return 0;
+  }
+
+  // The stored bytes of a long value (memo or OLE) whose variable slot, a
+  // 12-byte header and, for a value kept inline, the value itself, is slot.
+  // No value when the slot, its long-value rows or their chain don't hang
+  // together: a length that disagrees with the bytes stored or exceeds the
+  // file, a row that is missing or not on a long-value page, a chain that
+  // comes back to a row it passed.
+  std::optional<QByteArray> longValue(const char* slot, int slotSize) const {
+    if (slotSize < kMemoHeader) return std::nullopt;
+    const quint32 word = le32(slot);
+    const qint64 length = word & 0x3FFFFFFF;
+    if (length > fileSize()) return std::nullopt;
+    quint32 pgRow = le32(slot + 4);
+    switch (word & 0xC0000000) {
+      case 0x80000000:  // inline
+        if (slotSize - kMemoHeader != length) return std::nullopt;
+        return QByteArray(slot + kMemoHeader, qsizetype(length));
+      case 0x40000000: {  // one long-value row
+        std::optional<QByteArray> row = longValueRow(pgRow);
+        if (!row || row->size() != length) return std::nullopt;
+        return row;
+      }
+      case 0: {  // a chain of rows, each starting with the pointer to the next
+        QByteArray out;
+        out.reserve(qsizetype(length));
+        QSet<quint32> seen;
+        while (pgRow != 0) {
+          if (seen.contains(pgRow)) return std::nullopt;
+          seen.insert(pgRow);
+          const std::optional<QByteArray> row = longValueRow(pgRow);
+          if (!row || row->size() < 4 || out.size() + row->size() - 4 > length) return std::nullopt;
+          pgRow = le32(*row, 0);
+          out.append(row->constData() + 4, row->size() - 4);
+        }
+        if (out.size() != length) return std::nullopt;
+        return out;
+      }
+      default:
+        return std::nullopt;
+    }
+  }
+
  private:
+  // Row pgRow & 0xFF of long-value page pgRow >> 8.
+  std::optional<QByteArray> longValueRow(quint32 pgRow) const {
+    const quint32 pg = pgRow >> 8;
+    const int row = int(pgRow & 0xFF);
+    if (pg == 0) return std::nullopt;
+    const QByteArray p = page(pg);
+    if (p.isEmpty() || quint8(p[0]) != 0x01 || le32(p, 4) != kLongValueOwner) return std::nullopt;
+    const int header = m_version == 4 ? 14 : 10;
+    const int rows = le16(p, header - 2);
+    if (row >= rows || header + 2 * rows > m_pageSize) return std::nullopt;
+    const int entry = le16(p, header + 2 * row);
+    const int start = entry & 0x1FFF;
+    const int end = row == 0 ? m_pageSize : le16(p, header + 2 * (row - 1)) & 0x1FFF;
+    if ((entry & 0xC000) || start < header + 2 * rows || start > end || end > m_pageSize) return std::nullopt;
+    return p.mid(start, end - start);
+  }
+
   bool mapRowSound(quint32 pgRow, bool usedMap) const {
     const quint32 pg = pgRow >> 8;
     const int row = int(pgRow & 0xFF);
@@ -228,12 +311,20 @@ struct TableDefDeleter {
 };
 using TablePtr = std::unique_ptr<MdbTableDef, TableDefDeleter>;
 
-QVariant parseDate(const QByteArray& text) {
-  // libmdb prints dates it can't convert as day 0 of 1900: QDate rejects it.
-  const QDate date = QDate::fromString(QString::fromLatin1(text.left(10)), QStringLiteral("yyyy-MM-dd"));
-  const QTime time = QTime::fromString(QString::fromLatin1(text.mid(11, 8)), QStringLiteral("HH:mm:ss"));
-  if (!date.isValid() || !time.isValid()) return {};
-  return QDateTime(date, time, Qt::UTC);
+double le64Double(const unsigned char* p) {
+  quint64 bits = 0;
+  for (int i = 7; i >= 0; --i) bits = bits << 8 | p[i];
+  double d;
+  std::memcpy(&d, &bits, sizeof d);
+  return d;
+}
+
+// Columns whose stored bytes are read here rather than bound through libmdb:
+// long values (libmdb cuts them at the bind size and passes over damaged
+// ones with a warning) and dates (libmdb converts only 1899-12-30 to about
+// 4637).
+bool readRaw(const MdbColumn* col) {
+  return col->col_type == MDB_MEMO || col->col_type == MDB_OLE || col->col_type == MDB_DATETIME;
 }
 
 }  // namespace
@@ -262,48 +353,55 @@ struct JetFile::Impl {
     return t;
   }
 
-  // The raw bytes of a long value (memo or OLE) whose 12-byte header is
-  // ole; the pieces land in the column's bound buffer. Null when the value
-  // is damaged: its length or its chain of pieces don't add up.
-  QByteArray readLong(MdbColumn* col, const char* header, char* bound) const {
-    char ole[kMemoHeader];
-    std::memcpy(ole, header, kMemoHeader);
-    const quint32 word = le32(ole);
-    const qint64 declared = word & 0x3FFFFFFF;
-    if (declared > pages.fileSize()) return {};
-    QByteArray out;
-    out.reserve(declared);
-    size_t n = mdb_ole_read(mdb, col, ole, kBindSize);
-    for (quint32 pieces = 0; n > 0; ++pieces) {
-      if (n > kBindSize || out.size() + qint64(n) > declared || pieces > pages.pageCount()) return {};
-      out.append(bound, qsizetype(n));
-      n = mdb_ole_read_next(mdb, col, ole);
+  // The rows libmdb hands out for a table, checked against the rows on the
+  // data pages of its usage map (see PageFile::rowsOnDataPage) and the
+  // count its definition keeps: libmdb passes over a row it can't take
+  // apart, and a page it can't read or that names another owner, with no
+  // more than a warning.
+  class RowCheck {
+   public:
+    // Throws kNotABook (description damaged) when a page of t has a broken
+    // row table or its map names a page past the end of the file (the file
+    // was cut).
+    RowCheck(const Impl& d, MdbTableDef* t, const QString& damaged) : m_table(t) {
+      if (!t->usage_map || t->map_sz < 1) return;
+      QSet<quint64> expected;
+      guint32 pg = 0;
+      for (quint32 visited = 0;; ++visited) {
+        const gint32 next = mdb_map_find_next(d.mdb, t->usage_map, guint(t->map_sz), pg);
+        if (next < 0) return;  // a map libmdb can't read either: it reads every page
+        if (next == 0) break;
+        if (guint32(next) <= pg || guint32(next) >= d.pages.pageCount() || visited > d.pages.pageCount())
+          fail(err::kNotABook, damaged);
+        pg = guint32(next);
+        QList<int> rows;
+        if (d.pages.rowsOnDataPage(pg, quint32(t->entry->table_pg), rows) == -2)
+          fail(err::kNotABook, damaged);
+        for (int row : rows) expected.insert(key(pg, row));
+      }
+      m_expected = std::move(expected);
     }
-    if (out.size() != declared) return {};
-    if (out.isNull()) out = QByteArray("");
-    return out;
-  }
+    // After each mdb_fetch_row that returned a row.
+    void fetched() {
+      ++m_count;
+      if (m_expected) m_fetched.insert(key(m_table->cur_phys_pg, int(m_table->cur_row) - 1));
+    }
+    // True when no row was lost.
+    bool complete() const {
+      if (m_count < qint64(m_table->num_rows)) return false;
+      if (m_expected)
+        for (quint64 k : *m_expected)
+          if (!m_fetched.contains(k)) return false;
+      return true;
+    }
 
-  // The 12-byte header of a long value in the current row, as libmdb's
-  // row page holds it right after mdb_fetch_row. Empty when out of bounds.
-  QByteArray rowHeader(MdbColumn* col) const {
-    if (col->cur_value_len < kMemoHeader || col->cur_value_start < 0 ||
-        col->cur_value_start + col->cur_value_len > pages.pageSize())
-      return {};
-    return QByteArray(reinterpret_cast<const char*>(mdb->pg_buf) + col->cur_value_start, kMemoHeader);
-  }
-
-  // A memo whose converted text may have been cut at the bind size: read its
-  // stored bytes whole (header taken by rowHeader) and convert them in one go.
-  QVariant readLongMemo(MdbColumn* col, char* bound, const QByteArray& cut, const QByteArray& header) const {
-    if (header.size() != kMemoHeader) return decode(cut);
-    const QByteArray raw = readLong(col, header.constData(), bound);
-    if (raw.isEmpty()) return decode(cut);
-    std::vector<char> text(size_t(raw.size()) * 3 + 16);
-    const int len = mdb_unicode2ascii(mdb, raw.constData(), size_t(raw.size()), text.data(), text.size());
-    if (len <= cut.size()) return decode(cut);
-    return decode(QByteArray(text.data(), len));
-  }
+   private:
+    static quint64 key(quint32 pg, int row) { return quint64(pg) << 16 | quint16(row); }
+    MdbTableDef* m_table;
+    std::optional<QSet<quint64>> m_expected;
+    QSet<quint64> m_fetched;
+    qint64 m_count = 0;
+  };
 
   // libmdb hands text out in its target charset: UTF-8 unless the
   // environment (MDBICONV) asks for another.
@@ -325,11 +423,32 @@ struct JetFile::Impl {
     return QString::fromUtf8(out.data(), qsizetype(to - out.data()));
   }
 
-  static bool mayBeCut(MdbColumn* col, int len) {
-    return col->col_type == MDB_MEMO && size_t(len) + 8 >= kBindSize;
-  }
-
-  QVariant value(MdbColumn* col, char* bound, int len, const QByteArray& memoHeader) const {
+  // The value of col in the row libmdb has just fetched: bound is its
+  // bound buffer holding len bytes, or for the columns of readRaw the row's
+  // page holds it. Throws kNotABook, naming table, when a long value of the
+  // row is damaged.
+  QVariant value(MdbColumn* col, char* bound, int len, const QString& table) const {
+    if (readRaw(col)) {
+      const int start = col->cur_value_start;
+      const int size = col->cur_value_len;
+      if (size == 0) return {};
+      if (start < 0 || size < 0 || start + size > pages.pageSize())
+        fail(err::kNotABook, damagedTable(path, table));
+      const auto* stored = reinterpret_cast<const unsigned char*>(mdb->pg_buf) + start;
+      if (col->col_type == MDB_DATETIME) {
+        if (size != 8) fail(err::kNotABook, damagedTable(path, table));
+        const std::optional<QDateTime> date = dateFromSerial(le64Double(stored));
+        return date ? QVariant(*date) : QVariant();
+      }
+      const std::optional<QByteArray> raw = pages.longValue(reinterpret_cast<const char*>(stored), size);
+      if (!raw) fail(err::kNotABook, damagedTable(path, table));
+      if (col->col_type == MDB_OLE) return QVariant(raw->isEmpty() ? QByteArray("") : *raw);
+      if (raw->isEmpty()) return {};
+      std::vector<char> text(size_t(raw->size()) * 3 + 16);
+      const int n = mdb_unicode2ascii(mdb, raw->constData(), size_t(raw->size()), text.data(), text.size());
+      if (n <= 0) return {};
+      return decode(QByteArray(text.data(), n));
+    }
     if (col->col_type == MDB_BOOL) return len > 0 && bound[0] == '1';
     if (len <= 0) return {};
     const QByteArray text(bound, std::min<qsizetype>(len, kBindSize));
@@ -349,18 +468,8 @@ struct JetFile::Impl {
         const double v = text.toDouble(&ok);
         return ok ? QVariant(v) : QVariant();
       }
-      case MDB_DATETIME:
-        return parseDate(text);
       case MDB_BINARY:
         return text;
-      case MDB_OLE: {
-        if (len < kMemoHeader) return {};
-        const QByteArray v = readLong(col, bound, bound);
-        return v.isNull() ? QVariant() : QVariant(v);
-      }
-      case MDB_MEMO:
-        if (mayBeCut(col, len)) return readLongMemo(col, bound, text, memoHeader);
-        return decode(text);
       default:
         return decode(text);
     }
@@ -389,9 +498,21 @@ JetFile::JetFile(const QString& path) : m_impl(std::make_unique<Impl>(path)) {
   // The catalog is read once: every later read would free the entries that
   // open tables point to.
   if (!mdb_read_catalog(d.mdb, MDB_TABLE) || !d.mdb->catalog) fail(err::kNotABook, damagedFile(path));
+  MdbCatalogEntry* catalog = nullptr;
   for (guint i = 0; i < d.mdb->catalog->len; ++i) {
     auto* e = static_cast<MdbCatalogEntry*>(g_ptr_array_index(d.mdb->catalog, i));
     if (e && e->object_type == MDB_TABLE && mdb_is_user_table(e)) d.tables.append(e);
+    if (e && e->object_type == MDB_TABLE && e->table_pg == 2) catalog = e;
+  }
+  // The catalog's own rows, counted as readRows counts a table's: a
+  // catalog row libmdb passed over would hide a table.
+  if (catalog) {
+    TablePtr t(mdb_read_table(catalog));
+    if (!t || !mdb_read_columns(t.get())) fail(err::kNotABook, damagedFile(path));
+    Impl::RowCheck check(d, t.get(), damagedFile(path));
+    mdb_rewind_table(t.get());
+    while (mdb_fetch_row(t.get())) check.fetched();
+    if (!check.complete()) fail(err::kNotABook, damagedFile(path));
   }
 }
 
@@ -439,28 +560,26 @@ void JetFile::readRows(const QString& table, const QStringList& columns, const R
   std::vector<std::vector<char>> buffers(t->columns->len);
   std::vector<int> lengths(t->columns->len, 0);
   for (int i : index) {
-    if (!buffers[i].empty()) continue;
+    auto* col = static_cast<MdbColumn*>(g_ptr_array_index(t->columns, i));
+    if (readRaw(col) || !buffers[i].empty()) continue;
     buffers[i].assign(kBufferSize, 0);
     if (mdb_bind_column(t.get(), i + 1, buffers[i].data(), &lengths[i]) == -1)
       fail(err::kNotABook, damagedTable(d.path, stored));
   }
 
+  Impl::RowCheck check(d, t.get(), damagedTable(d.path, stored));
   mdb_rewind_table(t.get());
   QVariantList values;
-  std::vector<QByteArray> memoHeaders(t->columns->len);
   while (mdb_fetch_row(t.get())) {
-    // Headers first: reading any long value moves libmdb's page buffer on.
-    for (int i : index) {
-      auto* col = static_cast<MdbColumn*>(g_ptr_array_index(t->columns, i));
-      memoHeaders[i] = Impl::mayBeCut(col, lengths[i]) ? d.rowHeader(col) : QByteArray();
-    }
+    check.fetched();
     values.clear();
     for (int i : index) {
       auto* col = static_cast<MdbColumn*>(g_ptr_array_index(t->columns, i));
-      values << d.value(col, buffers[i].data(), lengths[i], memoHeaders[i]);
+      values << d.value(col, buffers[i].data(), lengths[i], stored);
     }
     row(values);
   }
+  if (!check.complete()) fail(err::kNotABook, damagedTable(d.path, stored));
 }
 
 }  // namespace book::jet

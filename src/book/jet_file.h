@@ -19,8 +19,9 @@ namespace book::jet {
 // Values handed out per column type:
 //   no value (and empty text, which the engine can't tell apart) -> null QVariant
 //   Yes/No -> bool; Byte, Integer, Long -> qlonglong; Currency, Single,
-//   Double, Decimal -> double; Date/Time -> QDateTime in UTC (dates before
-//   1899-12-30 give no value); Text, Memo -> QString of any length;
+//   Double, Decimal -> double; Date/Time -> QDateTime in UTC (any date
+//   from 100-01-01 to 9999-12-31; a stored value outside that range gives
+//   no value); Text, Memo -> QString of any length;
 //   Binary, OLE Object -> QByteArray (raw bytes, an OLE wrapper included).
 // Jet 3 text is converted from the code page named in the file's header
 // (libmdb's MDB_JET3_CHARSET, when set, overrides it).
@@ -52,8 +53,12 @@ class JetFile {
   // Calls row once for every row of table in stored order, with the values
   // of columns (matched by name, letter case ignored) in the order given.
   // Throws kNoSuchTable, kNoSuchField (naming table and field), or kNotABook
-  // when the table's definition is damaged. Exceptions thrown by row pass
-  // through and stop the reading.
+  // when the table is damaged: its definition, a row table of one of its
+  // pages, a long value (a chain that loops, a row that is not a long value,
+  // a length the stored bytes don't match), or rows missing against the
+  // count its definition keeps. The damage may be found after some rows
+  // were handed out. Exceptions thrown by row pass through and stop the
+  // reading.
   using RowFunction = std::function<void(const QVariantList&)>;
   void readRows(const QString& table, const QStringList& columns, const RowFunction& row) const;
 

@@ -2,6 +2,7 @@
 
 #include "book/error.h"
 #include "book/jet_file.h"
+#include "book/messages.h"
 #include "book/schema.h"
 
 #include <QDateTime>
@@ -159,9 +160,7 @@ void loadInto(const QString& path, sqlite3* db) {
       for (int i = 0; i < fields.size(); ++i) bindValue(insert.get(), i + 1, fields[i].type, values[i]);
       // A Jet book's own unique index keeps page numbers apart; rows that
       // repeat one come from a damaged file.
-      if (!insert.run())
-        throw Error(err::kNotABook,
-                    QStringLiteral("A tabela '%1' do ficheiro '%2' está danificada.").arg(table, path));
+      if (!insert.run()) throw Error(err::kNotABook, msg::jetTableDamaged(path, table));
     });
   }
   transaction.commit();

@@ -17,6 +17,12 @@ QString notABook(const QString& path) {
 QString damaged(const QString& path) {
   return QStringLiteral("O ficheiro '%1' está danificado e não pode ser lido como livro eBook.").arg(path);
 }
+QString jetDamaged(const QString& path) {
+  return QStringLiteral("O ficheiro '%1' está danificado ou não é uma base de dados Jet (Access).").arg(path);
+}
+QString jetTableDamaged(const QString& path, const QString& table) {
+  return QStringLiteral("A tabela '%1' do ficheiro '%2' está danificada.").arg(table, path);
+}
 QString locked(const QString& path) {
   return QStringLiteral("O livro '%1' está bloqueado por outro programa. Tente de novo dentro de momentos.")
       .arg(path);

@@ -33,4 +33,9 @@ QString conversion();                              // kConversion
 QString criteriaMismatch();                        // kCriteriaMismatch
 QString badComparison(const QString& comparison);  // kCriteriaMismatch: unknown seek comparison
 
+// kNotABook, for a book kept in the Jet format: the file (its size, header or
+// catalog) is damaged; a table of it is damaged.
+QString jetDamaged(const QString& path);
+QString jetTableDamaged(const QString& path, const QString& table);
+
 }  // namespace book::msg

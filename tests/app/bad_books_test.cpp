@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "app_support.h"
+#include "support/jet_damage.h"
 #include "support/jet_writer.h"
 
 namespace app_test {
@@ -51,7 +52,7 @@ void fillPages(TempBook& book, int pages) {
 }
 
 struct BadFile {
-  const char* name;
+  std::string name;
   // Puts the bad "eBook.bkd" (or none) into folder; book is a fresh good
   // book in its own folder to start from. What it returns is held for the
   // length of the test (a lock).
@@ -175,7 +176,28 @@ TEST_P(BadBookTest, ShowsOneClearBoxKeepsRunningAndLeavesTheFileAlone) {
   EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), filesBefore);
 }
 
-INSTANTIATE_TEST_SUITE_P(BadFiles, BadBookTest, ::testing::ValuesIn(kBadFiles),
+// The table above, and a damaged Jet book of each kind, Jet 3 and Jet 4:
+// each gives the box that calls the book damaged and shows no page.
+std::vector<BadFile> allBadFiles() {
+  std::vector<BadFile> files(std::begin(kBadFiles), std::end(kBadFiles));
+  for (const testing_support::JetDamage& damage : testing_support::jetDamages()) {
+    for (int version : {3, 4}) {
+      const QString table = QString::fromLatin1(damage.table);
+      files.push_back(
+          {"jet" + std::to_string(version) + "_" + damage.name,
+           [damage, version](TempBook&, const QString& dir) {
+             writeFile(dir + "/" + kName, testing_support::damagedJetBook(damage, version));
+             return none();
+           },
+           table.isEmpty()
+               ? jetDamaged()
+               : QStringLiteral("A tabela '%1' do ficheiro 'eBook.bkd' está danificada.").arg(table)});
+    }
+  }
+  return files;
+}
+
+INSTANTIATE_TEST_SUITE_P(BadFiles, BadBookTest, ::testing::ValuesIn(allBadFiles()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A book the process may not write: as root only the immutable attribute

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 struct DateCase {
@@ -77,5 +80,57 @@ TEST(FormatDate, ShowsDayMonthYearAndTimeWhenThereIsOne) {
     EXPECT_EQ(book::formatDate(row.value).toStdString(), std::string(row.expected)) << row.name;
   }
 }
+
+}  // namespace
+
+namespace {
+
+struct SerialCase {
+  const char* name;
+  double days;
+  bool valid;
+  QDateTime expected;
+};
+void PrintTo(const SerialCase& c, std::ostream* os) { *os << c.name; }
+
+QDateTime utc(int y, int m, int d, int hh = 0, int mm = 0, int ss = 0) {
+  return QDateTime(QDate(y, m, d), QTime(hh, mm, ss), Qt::UTC);
+}
+
+// Serial dates as Access keeps them: days since 1899-12-30, the time of day
+// as the fraction (counted forwards from midnight on days before 1899-12-30).
+const SerialCase kSerialCases[] = {
+    {"day_zero", 0.0, true, utc(1899, 12, 30)},
+    {"noon_of_day_zero", 0.5, true, utc(1899, 12, 30, 12)},
+    {"before_day_zero_time_counts_forwards", -1.25, true, utc(1899, 12, 29, 6)},
+    {"first_of_1900", 2.0, true, utc(1900, 1, 1)},
+    {"with_seconds", 36694.8586111111, true, utc(2000, 6, 17, 20, 36, 24)},
+    {"libmdb_limit_passed", 1000001.0, true, utc(4637, 11, 27)},
+    {"last_day_access_allows", 2958465.0, true, utc(9999, 12, 31)},
+    {"last_second_access_allows", 2958465.0 + 86399.0 / 86400.0, true, utc(9999, 12, 31, 23, 59, 59)},
+    {"first_day_access_allows", -657434.0, true, utc(100, 1, 1)},
+    {"last_second_of_the_first_day", -657434.0 - 86399.0 / 86400.0, true, utc(100, 1, 1, 23, 59, 59)},
+    {"half_second_rounds_to_next_day", 1.0 - 0.4 / 86400.0, true, utc(1899, 12, 31)},
+    {"day_after_the_last", 2958466.0, false, {}},
+    {"day_before_the_first", -657435.0, false, {}},
+    {"rounds_past_the_last", 2958466.0 - 0.4 / 86400.0, false, {}},
+    {"huge", 1e300, false, {}},
+    {"not_a_number", std::nan(""), false, {}},
+    {"infinite", -std::numeric_limits<double>::infinity(), false, {}},
+};
+
+class DateFromSerialTest : public ::testing::TestWithParam<SerialCase> {};
+
+TEST_P(DateFromSerialTest, GivesTheDateAccessMeans) {
+  const SerialCase& c = GetParam();
+  const std::optional<QDateTime> date = book::dateFromSerial(c.days);
+  ASSERT_EQ(date.has_value(), c.valid);
+  if (!c.valid) return;
+  EXPECT_EQ(*date, c.expected) << date->toString(Qt::ISODate).toStdString();
+  EXPECT_EQ(date->timeSpec(), Qt::UTC);
+}
+
+INSTANTIATE_TEST_SUITE_P(Serials, DateFromSerialTest, ::testing::ValuesIn(kSerialCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -8,7 +8,9 @@
 
 #include "book/error.h"
 #include "book/jet_reader.h"
+#include "book/messages.h"
 #include "jet_support.h"
+#include "support/jet_damage.h"
 
 using namespace testing_support;
 using jet_support::MemoryBook;
@@ -183,6 +185,8 @@ TEST_P(JetDamage, EndsInAnErrorOrPartialData) {
   try {
     book::jet::loadInto(path, db.handle());
     EXPECT_LE(db.rows("Geral").size(), 255);
+    // A book that opens has every page.
+    EXPECT_EQ(db.rows("Geral").size(), 4) << c.name;
   } catch (const book::Error& e) {
     EXPECT_FALSE(e.description().isEmpty());
     EXPECT_TRUE(e.number() == book::err::kNotABook || e.number() == book::err::kNoSuchTable ||
@@ -193,6 +197,64 @@ TEST_P(JetDamage, EndsInAnErrorOrPartialData) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, JetDamage,
                          ::testing::Combine(::testing::ValuesIn(kDamageCases), ::testing::Values(3, 4)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) + "_Jet" +
+                                  std::to_string(std::get<1>(info.param));
+                         });
+
+// The book the named kinds of damage start from loads whole: the damage,
+// not the book, is what they refuse.
+TEST(JetNamedDamage, TheUndamagedBookLoadsEveryPage) {
+  for (int version : {3, 4}) {
+    SCOPED_TRACE(version);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("eBook.bkd");
+    const QList<JetTable> tables = jetDamageBook();
+    writeJetFile(path, version, tables);
+    MemoryBook db;
+    book::jet::loadInto(path, db.handle());
+    for (const JetTable& t : tables) {
+      const QList<QVariantList> rows = db.rows(t.name);
+      ASSERT_EQ(rows.size(), t.rows.size()) << t.name.toStdString();
+      for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < t.columns.size(); ++c)
+          EXPECT_EQ(rows[r][c], jet_support::storedForm(t.rows[r][c], t.columns[c].type))
+              << t.name.toStdString() << " row " << r << " " << t.columns[c].name.toStdString();
+    }
+  }
+}
+
+class JetNamedDamage : public ::testing::TestWithParam<std::tuple<testing_support::JetDamage, int>> {};
+
+// Each named kind of damage ends in the damaged-book error, naming the
+// table where it lies, and leaves nothing in the book being filled.
+TEST_P(JetNamedDamage, IsRefusedAsDamaged) {
+  const auto& [damage, version] = GetParam();
+  QTemporaryDir dir;
+  const QString path = dir.filePath("eBook.bkd");
+  const QByteArray bytes = damagedJetBook(damage, version);
+  ASSERT_NE(bytes, jetFileBytes(version, jetDamageBook()));
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  }
+  MemoryBook db;
+  try {
+    book::jet::loadInto(path, db.handle());
+    ADD_FAILURE() << damage.name << " loaded " << db.rows("Geral").size() << " pages";
+  } catch (const book::Error& e) {
+    EXPECT_EQ(e.number(), book::err::kNotABook) << e.what();
+    const QString table = QString::fromLatin1(damage.table);
+    EXPECT_EQ(e.description(),
+              table.isEmpty() ? book::msg::jetDamaged(path) : book::msg::jetTableDamaged(path, table));
+  }
+  for (const char* table : {"Geral", "Ficha", "Resumo", "Prefacio"})
+    EXPECT_TRUE(db.rows(table).isEmpty()) << table;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, JetNamedDamage,
+                         ::testing::Combine(::testing::ValuesIn(jetDamages()), ::testing::Values(3, 4)),
                          [](const auto& info) {
                            return std::string(std::get<0>(info.param).name) + "_Jet" +
                                   std::to_string(std::get<1>(info.param));
@@ -320,6 +382,9 @@ TEST_P(JetSweep, EveryByteChanged) {
     MemoryBook db;
     try {
       book::jet::loadInto(path, db.handle());
+      // A book that opens has lost no page (text changed inside a sound
+      // row can't be told from the author's).
+      EXPECT_EQ(db.rows("Geral").size(), 2) << "byte " << at;
     } catch (const book::Error& e) {
       EXPECT_FALSE(e.description().isEmpty());
     }

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "book/database.h"
+#include "book/dates.h"
 #include "book/error.h"
 #include "book/jet_file.h"
 #include "book/jet_reader.h"
@@ -149,6 +150,46 @@ TEST_P(JetBook, OpensReadOnlyThroughTheBookLayer) {
     EXPECT_EQ(ficha.field("Autor"), QVariant(QString("João Conceição")));
   }
   EXPECT_EQ(fileBytes(m_path), before);
+}
+
+// The dates at the edges of what Access allows come back as those dates, in
+// the form the book keeps and the page boxes show.
+TEST_P(JetBook, ReadsDatesOverTheWholeRangeAccessAllows) {
+  struct Edge {
+    QVariant stored;
+    const char* kept;
+    const char* shown;
+  };
+  const Edge edges[] = {
+      {QDate(9999, 12, 31), "9999-12-31", "31-12-9999"},
+      {QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59), Qt::UTC), "9999-12-31 23:59:59",
+       "31-12-9999 23:59:59"},
+      {QDate(100, 1, 1), "0100-01-01", "01-01-0100"},
+      {QDateTime(QDate(100, 1, 1), QTime(12, 0), Qt::UTC), "0100-01-01 12:00:00", "01-01-0100 12:00:00"},
+      {QDateTime(QDate(1899, 12, 29), QTime(6, 0), Qt::UTC), "1899-12-29 06:00:00", "29-12-1899 06:00:00"},
+      {QDate(1899, 12, 30), "1899-12-30", "30-12-1899"},
+      {QDate(4637, 11, 28), "4637-11-28", "28-11-4637"},
+  };
+  QList<JetTable> tables = jetBookTables();
+  JetTable& geral = tables[0];
+  geral.rows.clear();
+  for (int i = 0; i < int(std::size(edges)); ++i) {
+    QVariantList row(geral.columns.size());
+    row[0] = i + 1;
+    row[3] = edges[i].stored;
+    row[4] = edges[i].stored;
+    geral.rows << row;
+  }
+  writeJetFile(m_path, GetParam(), tables);
+  MemoryBook db;
+  book::jet::loadInto(m_path, db.handle());
+  const QList<QVariantList> rows = db.rows("Geral");
+  ASSERT_EQ(rows.size(), int(std::size(edges)));
+  for (int i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(rows[i][3], QVariant(QString::fromLatin1(edges[i].kept))) << i;
+    EXPECT_EQ(rows[i][4], QVariant(QString::fromLatin1(edges[i].kept))) << i;
+    EXPECT_EQ(book::formatDate(rows[i][3]), QString::fromLatin1(edges[i].shown)) << i;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, JetBook, ::testing::Values(3, 4),
