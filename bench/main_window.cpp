@@ -46,6 +46,8 @@ bool MainWindow::next() {
 
 void MainWindow::first() { m_view->DataGeral->firstButton()->click(); }
 
+runtime::Forms& MainWindow::forms() const { return m_program->forms(); }
+
 int MainWindow::boxes() const { return m_dialogs->boxes(); }
 
 namespace {

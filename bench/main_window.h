@@ -10,6 +10,9 @@ class Program;
 namespace reader {
 class EbView;
 }
+namespace runtime {
+class Forms;
+}
 
 namespace bench {
 
@@ -28,6 +31,7 @@ class MainWindow {
 
   reader::EbView* view() const { return m_view; }
   QuietDialogs& dialogs() const { return *m_dialogs; }
+  runtime::Forms& forms() const;
 
   // One click on the next arrow of the navigation bar. When that stepped
   // past the last page, returns false: the window then shows no page.

@@ -9,10 +9,9 @@ int QuietDialogs::msgBox(const QString& prompt, int buttons, const QString&, con
   return (set == 3 || set == 4) ? runtime::vbYes : runtime::vbOK;
 }
 
-QString QuietDialogs::inputBox(const QString& prompt, const QString&, const QString& defaultText) {
-  ++m_boxes;
-  m_lastPrompt = prompt;
-  return defaultText;
+QString QuietDialogs::inputBox(const QString&, const QString&, const QString& defaultText) {
+  ++m_inputs;
+  return m_answer.isNull() ? defaultText : m_answer;
 }
 
 }  // namespace bench

@@ -2,11 +2,12 @@
 // that must not grow with the book.
 //   open: the main window's open (the book and its page table, first page
 //     read) and a card screen's (the book and Ficha), on a small and a
-//     large book: median wall time and bytes read per open;
+//     large book: wall time and bytes read of each open;
 //   note: storing a note on a page with a 20 KB body and on one with a body
-//     of BODY_BYTES, in two books made in NOTE_FOLDER: median wall time per
+//     of BODY_BYTES, in two books made in NOTE_FOLDER: wall time of each
 //     note and the file's growth per note.
-// Prints one line per figure: "name value".
+// Prints one line per figure: "name value..." (one value per run; the
+// growth is one value).
 
 #include "book/database.h"
 #include "book/error.h"
@@ -35,12 +36,13 @@ qint64 bytesRead() {
   return 0;
 }
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
+void printSamples(const char* name, const char* unit, const std::vector<double>& samples) {
+  std::printf("%s_%s", name, unit);
+  for (double v : samples) std::printf(" %.1f", v);
+  std::printf("\n");
 }
 
-// Median microseconds and bytes read of step, run runs times.
+// Microseconds and bytes read of step, each of the runs runs.
 void measure(const char* name, int runs, const std::function<void()>& step) {
   std::vector<double> times, bytes;
   for (int i = 0; i < runs; ++i) {
@@ -51,7 +53,8 @@ void measure(const char* name, int runs, const std::function<void()>& step) {
     times.push_back(timer.nsecsElapsed() / 1000.0);
     bytes.push_back(double(bytesRead() - before));
   }
-  std::printf("%s_us %.1f\n%s_bytes %.0f\n", name, median(times), name, median(bytes));
+  printSamples(name, "us", times);
+  printSamples(name, "bytes", bytes);
 }
 
 QString bookWithBody(const QString& folder, qint64 bodyBytes) {

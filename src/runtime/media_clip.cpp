@@ -1,14 +1,14 @@
 #include "runtime/media_clip.h"
 
 #include "book/error.h"
+#include "runtime/media_backend.h"
 #include "runtime/paths.h"
 
-#include <QAudioOutput>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMediaPlayer>
-#include <QUrl>
+#include <QPluginLoader>
 
 namespace runtime {
 
@@ -16,6 +16,7 @@ namespace {
 
 constexpr int kPathFileAccess = 75;
 constexpr int kInvalidFileFormat = 321;
+constexpr int kCannotCreateObject = 429;
 
 // An ID3v2 tag, or the 11-bit sync of an MPEG audio frame with a valid
 // version and layer. Checked here so that a bad file fails at play() time
@@ -29,6 +30,29 @@ bool looksLikeMpegAudio(const QByteArray& head) {
   const bool version = (b1 & 0x18) != 0x08;  // 01 is reserved
   const bool layer = (b1 & 0x06) != 0x00;    // 00 is reserved
   return sync && version && layer;
+}
+
+// The media module: beside the program, else where the build put it (for
+// the tests and benchmarks, whose programs live elsewhere in the build).
+// Loaded once; a failure is reported at every play, since the reader may
+// install the module and try again without restarting.
+MediaBackend& mediaBackend() {
+  static QPluginLoader loader;
+  static MediaBackend* backend = nullptr;
+  if (backend) return *backend;
+  const QString name = QStringLiteral(EBOOK_MEDIA_MODULE_NAME);
+  QString error;
+  for (const QString& path : {QDir(QCoreApplication::applicationDirPath()).filePath(name),
+                              QStringLiteral(EBOOK_MEDIA_MODULE_PATH)}) {
+    if (!QFileInfo::exists(path)) continue;
+    loader.setFileName(path);
+    backend = qobject_cast<MediaBackend*>(loader.instance());
+    if (backend) return *backend;
+    error = loader.errorString();
+  }
+  if (error.isEmpty()) error = QStringLiteral("%1 não encontrado").arg(name);
+  throw book::Error(kCannotCreateObject,
+                    QStringLiteral("Não foi possível carregar o leitor de música: %1").arg(error));
 }
 
 }  // namespace
@@ -56,28 +80,15 @@ void MediaClip::play() {
     throw book::Error(kInvalidFileFormat, QStringLiteral("O ficheiro não é música MP3: %1").arg(path));
   file.close();
 
-  if (!m_player) {
-    m_player = new QMediaPlayer(this);
-    m_output = new QAudioOutput(this);
-    m_player->setAudioOutput(m_output);
-  }
-  const QUrl source = QUrl::fromLocalFile(info.absoluteFilePath());
-  if (m_player->source() != source) {
-    m_player->setSource(source);
-  } else {
-    // Stopping rewinds, so the same clip played again starts from the top.
-    m_player->stop();
-  }
-  m_player->play();
+  if (!m_player) m_player = mediaBackend().createPlayback(this);
+  m_player->playFromStart(info.absoluteFilePath());
 }
 
 void MediaClip::close() noexcept {
   if (m_player) m_player->stop();
 }
 
-bool MediaClip::isPlaying() const {
-  return m_player && m_player->playbackState() == QMediaPlayer::PlayingState;
-}
+bool MediaClip::isPlaying() const { return m_player && m_player->isPlaying(); }
 
 qint64 MediaClip::position() const { return m_player ? m_player->position() : 0; }
 

@@ -3,10 +3,9 @@
 #include <QObject>
 #include <QString>
 
-class QAudioOutput;
-class QMediaPlayer;
-
 namespace runtime {
+
+class MediaPlayback;
 
 // The folder where the music files are looked for: "musicas" inside the
 // folder that is current when this is called. The program never changes its
@@ -18,9 +17,10 @@ QString musicFolder();
 // the music chooser. The file is `fileName` inside `folder`; nothing is read
 // before play().
 //
-// Playback runs in the background through QMediaPlayer: play() returns at
-// once and the music goes on while the event loop runs. A clip plays its file
-// once and then stays silent; it never repeats on its own.
+// Playback runs in the background through QMediaPlayer, in the media module
+// that the first play() of the process loads (see media_backend.h): play()
+// returns at once and the music goes on while the event loop runs. A clip
+// plays its file once and then stays silent; it never repeats on its own.
 class MediaClip : public QObject {
   Q_OBJECT
 
@@ -35,6 +35,7 @@ class MediaClip : public QObject {
   // Throws book::Error when the file is missing (53), cannot be read (75),
   // or is not MPEG audio (321, it starts with neither an ID3 tag nor an MPEG
   // frame); the description names the file. Nothing plays then.
+  // Throws book::Error 429 when the media module cannot be loaded.
   // A decoding failure found later by the player only stops the music.
   void play();
 
@@ -53,8 +54,7 @@ class MediaClip : public QObject {
  private:
   QString m_fileName;
   QString m_folder;
-  QMediaPlayer* m_player = nullptr;  // made on the first play(), child of this
-  QAudioOutput* m_output = nullptr;  // child of this
+  MediaPlayback* m_player = nullptr;  // made on the first play(), child of this
 };
 
 }  // namespace runtime
