@@ -13,7 +13,7 @@
 #include "book/recordset.h"
 #include "main_window.h"
 #include "quiet_dialogs.h"
-#include "runtime/rtf.h"
+#include "rtf/rtf.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -42,7 +42,7 @@ Content loadContent(const QString& folder) {
   QTextDocument doc;
   while (pages.hasCurrent()) {
     const QString body = pages.field(QStringLiteral("Pagina")).toString();
-    runtime::rtf::read(body.toLatin1(), &doc);
+    rtf::read(body.toLatin1(), &doc);
     content.html.push_back(doc.toHtml());
     content.pictures.push_back(pages.field(QStringLiteral("Imagem")).toByteArray());
     pages.moveNext();

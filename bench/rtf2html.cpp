@@ -2,7 +2,7 @@
 // document as HTML on standard output; used to compare the reader's speed
 // and output with other converters.
 
-#include "runtime/rtf.h"
+#include "rtf/rtf.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
   QByteArray bytes = file.readAll();
   file.close();
   QTextDocument doc;
-  const bool ok = runtime::rtf::read(bytes, &doc);
+  const bool ok = rtf::read(bytes, &doc);
   bytes = QByteArray();  // the document now holds the text
   if (!ok) {
     std::fprintf(stderr, "rtf2html: %s is not RTF\n", argv[1]);

@@ -5,7 +5,7 @@
 #include <QStringDecoder>
 
 #include "book/error.h"
-#include "runtime/rtf.h"
+#include "rtf/rtf.h"
 
 namespace runtime {
 
@@ -62,8 +62,8 @@ void RichTextBox::fill(const QByteArray& bytes) {
   const Qt::ScrollBarPolicy policy = verticalScrollBarPolicy();
   const bool holdBar = policy == Qt::ScrollBarAsNeeded && verticalScrollBar()->isVisibleTo(this);
   if (holdBar) setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  if (rtf::looksLikeRtf(bytes)) {
-    rtf::read(bytes, document());
+  if (::rtf::looksLikeRtf(bytes)) {
+    ::rtf::read(bytes, document());
   } else {
     document()->clear();
     setPlainText(decodePlainText(bytes));
@@ -98,7 +98,7 @@ QVariant RichTextBox::boundValue() const {
   return QString::fromLatin1(TextRTF());
 }
 
-QByteArray RichTextBox::TextRTF() const { return rtf::write(*document()); }
+QByteArray RichTextBox::TextRTF() const { return ::rtf::write(*document()); }
 
 void RichTextBox::LoadFile(const QString& path) {
   QFile file(path);

@@ -1,6 +1,6 @@
-#include "runtime/rtf.h"
+#include "rtf/rtf.h"
 
-#include "runtime/rtf_support.h"
+#include "rtf/rtf_support.h"
 #include "support/printers.h"
 
 #include <QTextDocument>
@@ -177,7 +177,7 @@ TEST_P(RtfRead, GivesTextAndFormats) {
   QFont font("Helvetica");
   font.setPointSizeF(12);
   doc.setDefaultFont(font);
-  ASSERT_TRUE(runtime::rtf::read(c.rtf, &doc));
+  ASSERT_TRUE(rtf::read(c.rtf, &doc));
   EXPECT_EQ(rtf_test::text(doc), c.text) << rtf_test::describe(doc).toStdString();
   for (const auto& [position, expected] : c.formats) {
     if (position < 0) {
@@ -193,19 +193,19 @@ INSTANTIATE_TEST_SUITE_P(Table, RtfRead, testing::ValuesIn(readCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RtfRead, LooksLikeRtf) {
-  EXPECT_TRUE(runtime::rtf::looksLikeRtf("{\\rtf1 x}"));
-  EXPECT_TRUE(runtime::rtf::looksLikeRtf(" \r\n{\\rtf"));
-  EXPECT_FALSE(runtime::rtf::looksLikeRtf("plain text {\\rtf1}"));
-  EXPECT_FALSE(runtime::rtf::looksLikeRtf(""));
-  EXPECT_FALSE(runtime::rtf::looksLikeRtf("{\\rt"));
+  EXPECT_TRUE(rtf::looksLikeRtf("{\\rtf1 x}"));
+  EXPECT_TRUE(rtf::looksLikeRtf(" \r\n{\\rtf"));
+  EXPECT_FALSE(rtf::looksLikeRtf("plain text {\\rtf1}"));
+  EXPECT_FALSE(rtf::looksLikeRtf(""));
+  EXPECT_FALSE(rtf::looksLikeRtf("{\\rt"));
 }
 
 TEST(RtfRead, PlainTextIsRefusedAndLeavesTheDocumentEmpty) {
   QTextDocument doc;
   doc.setPlainText("old content");
-  EXPECT_FALSE(runtime::rtf::read("Just a line of text.\r\n", &doc));
+  EXPECT_FALSE(rtf::read("Just a line of text.\r\n", &doc));
   EXPECT_TRUE(doc.isEmpty());
-  EXPECT_TRUE(runtime::rtf::read("{\\rtf1 new}", &doc));
+  EXPECT_TRUE(rtf::read("{\\rtf1 new}", &doc));
   EXPECT_EQ(doc.toPlainText(), "new");
 }
 
