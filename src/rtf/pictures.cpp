@@ -54,22 +54,6 @@ void Picture::keyword(Kw kw, int param) {
   }
 }
 
-void Picture::appendHex(const char* p, qsizetype n) {
-  if (m_data.capacity() - m_data.size() < n / 2 + 1) m_data.reserve(m_data.size() + n / 2 + 1024);
-  int nibble = m_nibble;
-  for (qsizetype i = 0; i < n; ++i) {
-    const int v = hexValue(p[i]);
-    if (v < 0) continue;
-    if (nibble < 0) {
-      nibble = v;
-    } else {
-      m_data.append(char(nibble << 4 | v));
-      nibble = -1;
-    }
-  }
-  m_nibble = nibble;
-}
-
 QImage Picture::decode() const {
   switch (m_kind) {
     case Kind::Png:

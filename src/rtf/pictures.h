@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rtf/keywords.h"
+#include "rtf/tokenizer.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -16,8 +17,8 @@ class Picture {
  public:
   // Takes a picture word (Kw::Pngblip .. Kw::Wbmwidthbytes).
   void keyword(Kw kw, int param);
-  // Hex digits; other bytes between them are skipped.
-  void appendHex(const char* p, qsizetype n);
+  // The hex digits that follow in the file, up to the next special byte.
+  void takeHex(Tokenizer& in) { in.hexSpan(m_data, m_nibble); }
   void appendBinary(const char* p, qsizetype n) { m_data.append(p, n); }
 
   // The picture, decoded by the program's picture decoder; null for a kind

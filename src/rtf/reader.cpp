@@ -467,6 +467,15 @@ void Reader::destination(Kw kw) {
 
 void Reader::textSpan() {
   m_groupStart = false;
+  if (state().dest == Dest::Pict) {
+    // A \u fallback still to skip takes the first characters of the span.
+    while (m_skipUnits > 0 && !m_in.atEnd() && !kSpecial[uchar(m_in.peek())]) {
+      m_in.take();
+      --m_skipUnits;
+    }
+    m_pict.takeHex(m_in);
+    return;
+  }
   const std::string_view span = m_in.span();
   const char* p = span.data();
   qsizetype n = qsizetype(span.size());
@@ -487,9 +496,7 @@ void Reader::textSpan() {
     case Dest::ColorTable:
       colorTableText(p, n);
       break;
-    case Dest::Pict:
-      m_pict.appendHex(p, n);
-      break;
+    case Dest::Pict:  // read above
     case Dest::Ignore:
       break;
   }

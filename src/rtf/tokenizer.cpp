@@ -1,6 +1,7 @@
 #include "rtf/tokenizer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace rtf::detail {
@@ -26,6 +27,48 @@ ControlWord Tokenizer::controlWord() {
   if (m_pos < m_end && *m_pos == ' ') ++m_pos;
   word.param = int(negative ? -value : value);
   return word;
+}
+
+void Tokenizer::hexSpan(QByteArray& out, int& nibble) {
+  // Pictures are most of the bytes of some files: the digits are turned
+  // into bytes as they are scanned, with no call per byte.
+  static constexpr std::uint8_t kSkip = 16, kStop = 32;
+  static constexpr std::array<std::uint8_t, 256> kValue = [] {
+    std::array<std::uint8_t, 256> v{};
+    for (int c = 0; c < 256; ++c) {
+      const int hex = hexValue(char(c));
+      v[c] = kSpecial[c] ? kStop : hex < 0 ? kSkip : std::uint8_t(hex);
+    }
+    return v;
+  }();
+  constexpr qint64 kChunk = 1 << 17;
+  int high = nibble;
+  bool stopped = false;
+  while (!stopped && m_pos < m_end) {
+    const char* const chunkEnd = m_pos + std::min<qint64>(m_end - m_pos, kChunk);
+    const qsizetype size = out.size();
+    const qsizetype room = (chunkEnd - m_pos) / 2 + 1;
+    if (out.capacity() < size + room) out.reserve(std::max(size + room, 2 * out.capacity()));
+    out.resize(size + room);
+    char* to = out.data() + size;
+    while (m_pos < chunkEnd) {
+      const std::uint8_t v = kValue[uchar(*m_pos)];
+      if (v == kStop) {
+        stopped = true;
+        break;
+      }
+      ++m_pos;
+      if (v == kSkip) continue;
+      if (high < 0) {
+        high = v;
+      } else {
+        *to++ = char(high << 4 | v);
+        high = -1;
+      }
+    }
+    out.resize(to - out.constData());
+  }
+  nibble = high;
 }
 
 std::string_view Tokenizer::binary(qint64 count) {

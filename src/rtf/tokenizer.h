@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QtGlobal>
 
 #include <array>
@@ -16,15 +17,15 @@ inline constexpr std::array<bool, 256> kSpecial = [] {
   return s;
 }();
 
-inline int hexValue(char c) {
+constexpr int hexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
 }
 
-inline bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // A control word: its name (cut to 32 letters) and its numeric parameter.
 struct ControlWord {
@@ -65,6 +66,11 @@ class Tokenizer {
     while (m_pos < m_end && !kSpecial[uchar(*m_pos)]) ++m_pos;
     return {start, std::size_t(m_pos - start)};
   }
+
+  // Hex digits up to the next special byte, as bytes appended to out; other
+  // bytes between them are skipped. nibble keeps a high half waiting for
+  // its low half from one call to the next (-1: none).
+  void hexSpan(QByteArray& out, int& nibble);
 
   // The next count bytes, fewer at the end of the file.
   std::string_view binary(qint64 count);
