@@ -7,13 +7,15 @@
 #include "rtf/rtf.h"
 
 #include <QFile>
-#include <QGuiApplication>
+#include <QHash>
+#include <QCoreApplication>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
 #include <QTextImageFormat>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -42,19 +44,17 @@ void appendEscaped(QByteArray& out, const QString& text) {
   }
 }
 
-void appendFragment(QByteArray& out, const QTextFragment& fragment) {
-  const QTextCharFormat f = fragment.charFormat();
-  if (f.isImageFormat()) {
-    const QTextImageFormat image = f.toImageFormat();
-    out += "<img src=\"" + image.name().toUtf8() + "\" width=\"" + QByteArray::number(qRound(image.width())) +
-           "\" height=\"" + QByteArray::number(qRound(image.height())) + "\">";
-    return;
-  }
+// The tags that open and close the text of a character format.
+struct Tags {
   QByteArray open, close;
-  auto tag = [&](bool on, const char* name) {
+};
+
+Tags tagsFor(const QTextCharFormat& f) {
+  Tags t;
+  auto tag = [&t](bool on, const char* name) {
     if (!on) return;
-    open += '<' + QByteArray(name) + '>';
-    close.prepend("</" + QByteArray(name) + '>');
+    t.open += '<' + QByteArray(name) + '>';
+    t.close.prepend("</" + QByteArray(name) + '>');
   };
   tag(f.fontWeight() > QFont::Normal, "b");
   tag(f.fontItalic(), "i");
@@ -69,34 +69,61 @@ void appendFragment(QByteArray& out, const QTextFragment& fragment) {
     style += "background:" + f.background().color().name().toLatin1() + ';';
   if (f.hasProperty(QTextFormat::FontPointSize)) style += "font-size:" + QByteArray::number(f.fontPointSize()) + "pt;";
   if (!style.isEmpty()) {
-    open += "<span style=\"" + style + "\">";
-    close.prepend("</span>");
+    t.open += "<span style=\"" + style + "\">";
+    t.close.prepend("</span>");
   }
-  out += open;
-  appendEscaped(out, fragment.text());
-  out += close;
+  return t;
 }
 
-QByteArray html(const QTextDocument& doc) {
+// Writes the HTML of a document; the tags of each character format are
+// made once.
+class HtmlWriter {
+ public:
+  QByteArray write(const QTextDocument& doc);
+
+ private:
+  void fragment(const QTextFragment& fragment);
+  QByteArray m_out;
+  QHash<int, Tags> m_tags;
+};
+
+void HtmlWriter::fragment(const QTextFragment& fragment) {
+  const int index = fragment.charFormatIndex();
+  auto it = m_tags.find(index);
+  if (it == m_tags.end()) {
+    const QTextCharFormat f = fragment.charFormat();
+    if (f.isImageFormat()) {
+      const QTextImageFormat image = f.toImageFormat();
+      m_out += "<img src=\"" + image.name().toUtf8() + "\" width=\"" + QByteArray::number(qRound(image.width())) +
+               "\" height=\"" + QByteArray::number(qRound(image.height())) + "\">";
+      return;
+    }
+    it = m_tags.insert(index, tagsFor(f));
+  }
+  m_out += it->open;
+  appendEscaped(m_out, fragment.text());
+  m_out += it->close;
+}
+
+QByteArray HtmlWriter::write(const QTextDocument& doc) {
   static const char* const kAlign[] = {"left", "center", "right", "justify"};
-  QByteArray out = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"></head><body>\n";
+  m_out = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"></head><body>\n";
+  m_out.reserve(doc.characterCount() * 3 / 2);
   for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
     const Qt::Alignment align = block.blockFormat().alignment() & Qt::AlignHorizontal_Mask;
     const int a = align & Qt::AlignHCenter ? 1 : align & Qt::AlignRight ? 2 : align & Qt::AlignJustify ? 3 : 0;
-    out += a ? QByteArray("<p style=\"text-align:") + kAlign[a] + "\">" : QByteArray("<p>");
-    for (auto it = block.begin(); !it.atEnd(); ++it) appendFragment(out, it.fragment());
-    out += "</p>\n";
+    m_out += a ? QByteArray("<p style=\"text-align:") + kAlign[a] + "\">" : QByteArray("<p>");
+    for (auto it = block.begin(); !it.atEnd(); ++it) fragment(it.fragment());
+    m_out += "</p>\n";
   }
-  out += "</body></html>\n";
-  return out;
+  m_out += "</body></html>\n";
+  return std::move(m_out);
 }
 
 }  // namespace
-
 int main(int argc, char** argv) {
-  // Fonts need a GUI application; no window is ever shown.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
+  // Nothing is laid out or shown: no GUI application is needed.
+  QCoreApplication app(argc, argv);
   if (argc != 2) {
     std::fprintf(stderr, "usage: rtf2html FILE.rtf\n");
     return 2;
@@ -106,16 +133,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "rtf2html: cannot open %s\n", argv[1]);
     return 1;
   }
-  QByteArray bytes = file.readAll();
-  file.close();
+  // Mapped rather than read: the reader needs the bytes, not a copy.
+  uchar* mapped = file.size() > 0 ? file.map(0, file.size()) : nullptr;
+  const QByteArray bytes = mapped ? QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), file.size())
+                                  : file.readAll();
   QTextDocument doc;
   const bool ok = rtf::read(bytes, &doc);
-  bytes = QByteArray();  // the document now holds the text
   if (!ok) {
     std::fprintf(stderr, "rtf2html: %s is not RTF\n", argv[1]);
     return 1;
   }
-  const QByteArray out = html(doc);
+  const QByteArray out = HtmlWriter().write(doc);
   std::fwrite(out.constData(), 1, std::size_t(out.size()), stdout);
   return 0;
 }

@@ -52,6 +52,16 @@ void Tokenizer::hexSpan(QByteArray& out, int& nibble) {
     out.resize(size + room);
     char* to = out.data() + size;
     while (m_pos < chunkEnd) {
+      // Two digits at a time while they come in pairs.
+      if (high < 0) {
+        while (m_pos + 1 < chunkEnd) {
+          const std::uint8_t a = kValue[uchar(m_pos[0])], b = kValue[uchar(m_pos[1])];
+          if ((a | b) >= 16) break;
+          *to++ = char(a << 4 | b);
+          m_pos += 2;
+        }
+        if (m_pos >= chunkEnd) break;
+      }
       const std::uint8_t v = kValue[uchar(*m_pos)];
       if (v == kStop) {
         stopped = true;
