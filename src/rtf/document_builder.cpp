@@ -153,7 +153,7 @@ void DocumentBuilder::flushRun() {
   }
   if (m_run.isEmpty()) return;
   m_cursor.insertText(m_run, formatFor(m_runProps));
-  m_run.clear();
+  m_run.truncate(0);  // keeps the buffer for the next run
 }
 
 const QTextCharFormat& DocumentBuilder::formatFor(const CharProps& p) {
