@@ -7,17 +7,26 @@
 // page body (converted to HTML once, before timing) and QImage decoding the
 // same picture bytes. "page_turn_painted" also lets the window paint the
 // new page, for information.
+//
+// bench_page_turn --large=FOLDER: the page turn to a page whose body is a
+// long RTF document (page 2 of that book), until the body is read, laid out
+// and painted; beside it, Qt's import of the same content as HTML into a
+// shown text box of the same size, laid out and painted.
 
 #include "book/database.h"
 #include "book/error.h"
 #include "book/recordset.h"
 #include "main_window.h"
 #include "quiet_dialogs.h"
+#include "reader/ebview.h"
 #include "rtf/rtf.h"
+#include "runtime/rich_text_box.h"
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QAbstractTextDocumentLayout>
 #include <QImage>
+#include <QTextEdit>
 #include <QTextDocument>
 
 #include <benchmark/benchmark.h>
@@ -29,6 +38,42 @@
 namespace {
 
 QString g_folder;
+QString g_large;
+
+// Counts the paint events a widget receives.
+class PaintWatch : public QObject {
+ public:
+  explicit PaintWatch(QWidget* widget) : m_widget(widget) { widget->installEventFilter(this); }
+  ~PaintWatch() override { m_widget->removeEventFilter(this); }
+  int paints() const { return m_paints; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == m_widget && event->type() == QEvent::Paint) ++m_paints;
+    return false;
+  }
+
+ private:
+  QWidget* m_widget;
+  int m_paints = 0;
+};
+
+// Lays out the whole document of box and runs the event loop until box has
+// painted it.
+void layOutAndPaint(QTextEdit* box) {
+  box->document()->documentLayout()->documentSize();  // the whole layout
+  PaintWatch watch(box->viewport());
+  box->viewport()->update();
+  while (watch.paints() == 0) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+// The body of the main window's page: read (in the background while the
+// window goes on), then laid out and painted.
+void waitForBody(bench::MainWindow& window) {
+  runtime::RichTextBox* box = window.view()->RichTextBoxDocumento;
+  while (box->isLoading()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  layOutAndPaint(box);
+}
 
 struct Content {
   std::vector<QString> html;
@@ -78,6 +123,48 @@ void qtImport(benchmark::State& state) {
   }
 }
 
+void largeTurn(benchmark::State& state) {
+  bench::MainWindow window(g_large);
+  for (auto _ : state) {
+    state.PauseTiming();
+    window.first();
+    waitForBody(window);
+    state.ResumeTiming();
+    window.next();
+    waitForBody(window);
+  }
+  const QString text = window.view()->RichTextBoxDocumento->document()->toPlainText();
+  if (window.boxes() != 0) state.SkipWithError(qPrintable(window.dialogs().lastPrompt()));
+  if (!text.contains(QStringLiteral("Bodrana")) || text.size() < 1'000'000)
+    state.SkipWithError("the large page body was not shown");
+}
+
+void largeQtImport(benchmark::State& state) {
+  QString html;
+  QSize size;
+  {
+    bench::MainWindow window(g_large);
+    window.next();
+    waitForBody(window);
+    runtime::RichTextBox* box = window.view()->RichTextBoxDocumento;
+    html = box->document()->toHtml();
+    size = box->size();
+  }
+  QTextEdit box;
+  box.resize(size);
+  box.setReadOnly(true);
+  box.show();
+  QCoreApplication::processEvents();
+  for (auto _ : state) {
+    state.PauseTiming();
+    box.clear();
+    layOutAndPaint(&box);
+    state.ResumeTiming();
+    box.setHtml(html);
+    layOutAndPaint(&box);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -87,6 +174,8 @@ int main(int argc, char** argv) {
     const std::string arg = argv[i];
     if (arg.rfind("--book=", 0) == 0) {
       g_folder = QFileInfo(QString::fromStdString(arg.substr(7))).absoluteFilePath();
+    } else if (arg.rfind("--large=", 0) == 0) {
+      g_large = QFileInfo(QString::fromStdString(arg.substr(8))).absoluteFilePath();
     } else {
       rest.push_back(argv[i]);
     }
@@ -94,17 +183,31 @@ int main(int argc, char** argv) {
   int restCount = int(rest.size());
   QApplication app(restCount, rest.data());
   benchmark::Initialize(&restCount, rest.data());
-  if (g_folder.isEmpty() || !QFileInfo::exists(g_folder + QStringLiteral("/eBook.bkd"))) {
-    std::fprintf(stderr, "usage: bench_page_turn --book=FOLDER (holding eBook.bkd) [benchmark flags]\n");
+  auto isBook = [](const QString& folder) { return QFileInfo::exists(folder + QStringLiteral("/eBook.bkd")); };
+  if ((g_folder.isEmpty() && g_large.isEmpty()) || (!g_folder.isEmpty() && !isBook(g_folder)) ||
+      (!g_large.isEmpty() && !isBook(g_large))) {
+    std::fprintf(stderr,
+                 "usage: bench_page_turn [--book=FOLDER] [--large=FOLDER] (each holding eBook.bkd) "
+                 "[benchmark flags]\n");
     return 2;
   }
-  benchmark::RegisterBenchmark("page_turn/window", pageTurn)->UseRealTime()->Unit(benchmark::kMicrosecond);
-  benchmark::RegisterBenchmark("page_turn/qt_html_and_decode", qtImport)
-      ->UseRealTime()
-      ->Unit(benchmark::kMicrosecond);
-  benchmark::RegisterBenchmark("page_turn_painted/window", pageTurnPainted)
-      ->UseRealTime()
-      ->Unit(benchmark::kMicrosecond);
+  if (!g_folder.isEmpty()) {
+    benchmark::RegisterBenchmark("page_turn/window", pageTurn)->UseRealTime()->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("page_turn/qt_html_and_decode", qtImport)
+        ->UseRealTime()
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("page_turn_painted/window", pageTurnPainted)
+        ->UseRealTime()
+        ->Unit(benchmark::kMicrosecond);
+  }
+  if (!g_large.isEmpty()) {
+    benchmark::RegisterBenchmark("page_turn_large/window", largeTurn)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("page_turn_large/qt_html_shown", largeQtImport)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
+  }
   try {
     benchmark::RunSpecifiedBenchmarks();
   } catch (const book::Error& e) {

@@ -27,6 +27,8 @@ class RichTextBox : public QTextEdit, public BoundControl {
   // The content as RTF.
   QByteArray TextRTF() const;
 
+  bool isLoading() const { return false; }
+
   QWidget* widget() override { return this; }
   void showValue(const QVariant& value) override;
   QVariant boundValue() const override;
