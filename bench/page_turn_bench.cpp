@@ -22,15 +22,18 @@
 #include "rtf/rtf.h"
 #include "runtime/rich_text_box.h"
 
-#include <QApplication>
-#include <QFileInfo>
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QImage>
-#include <QTextEdit>
 #include <QTextDocument>
+#include <QTextEdit>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -67,8 +70,43 @@ void layOutAndPaint(QTextEdit* box) {
   while (watch.paints() == 0) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 }
 
-// The body of the main window's page: read (in the background while the
-// window goes on), then laid out and painted.
+// The longest time the event loop went without handling events while it
+// is running: a timer that should fire every millisecond notes the gaps.
+class StallMeter {
+ public:
+  StallMeter() {
+    QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
+    m_clock.start();
+    m_timer.start(1);
+  }
+  qint64 stop() {
+    tick();
+    m_timer.stop();
+    return m_longest;
+  }
+
+ private:
+  void tick() {
+    const qint64 now = m_clock.elapsed();
+    m_longest = std::max(m_longest, now - m_last);
+    m_last = now;
+  }
+  QTimer m_timer;
+  QElapsedTimer m_clock;
+  qint64 m_last = 0;
+  qint64 m_longest = 0;
+};
+
+// Runs the event loop until the page body has been read (in the background
+// while the window goes on) and the box has painted once.
+void waitUntilShown(bench::MainWindow& window) {
+  runtime::RichTextBox* box = window.view()->RichTextBoxDocumento;
+  PaintWatch watch(box->viewport());
+  while (box->isLoading() || watch.paints() == 0)
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// The body of the main window's page read, then laid out and painted.
 void waitForBody(bench::MainWindow& window) {
   runtime::RichTextBox* box = window.view()->RichTextBoxDocumento;
   while (box->isLoading()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
@@ -125,14 +163,25 @@ void qtImport(benchmark::State& state) {
 
 void largeTurn(benchmark::State& state) {
   bench::MainWindow window(g_large);
+  qint64 longest = 0, longestBack = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    window.first();
+    {
+      StallMeter back;
+      window.first();
+      waitUntilShown(window);
+      longestBack = std::max(longestBack, back.stop());
+    }
     waitForBody(window);
     state.ResumeTiming();
+    StallMeter meter;
     window.next();
+    waitUntilShown(window);
+    longest = std::max(longest, meter.stop());
     waitForBody(window);
   }
+  state.counters["longest_stall_ms"] = double(longest);
+  state.counters["longest_stall_back_ms"] = double(longestBack);
   const QString text = window.view()->RichTextBoxDocumento->document()->toPlainText();
   if (window.boxes() != 0) state.SkipWithError(qPrintable(window.dialogs().lastPrompt()));
   if (!text.contains(QStringLiteral("Bodrana")) || text.size() < 1'000'000)
@@ -183,7 +232,9 @@ int main(int argc, char** argv) {
   int restCount = int(rest.size());
   QApplication app(restCount, rest.data());
   benchmark::Initialize(&restCount, rest.data());
-  auto isBook = [](const QString& folder) { return QFileInfo::exists(folder + QStringLiteral("/eBook.bkd")); };
+  auto isBook = [](const QString& folder) {
+    return QFileInfo::exists(folder + QStringLiteral("/eBook.bkd"));
+  };
   if ((g_folder.isEmpty() && g_large.isEmpty()) || (!g_folder.isEmpty() && !isBook(g_folder)) ||
       (!g_large.isEmpty() && !isBook(g_large))) {
     std::fprintf(stderr,

@@ -6,9 +6,9 @@
 
 #include "rtf/rtf.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QHash>
-#include <QCoreApplication>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
@@ -67,7 +67,8 @@ Tags tagsFor(const QTextCharFormat& f) {
     style += "color:" + f.foreground().color().name().toLatin1() + ';';
   if (f.hasProperty(QTextFormat::BackgroundBrush))
     style += "background:" + f.background().color().name().toLatin1() + ';';
-  if (f.hasProperty(QTextFormat::FontPointSize)) style += "font-size:" + QByteArray::number(f.fontPointSize()) + "pt;";
+  if (f.hasProperty(QTextFormat::FontPointSize))
+    style += "font-size:" + QByteArray::number(f.fontPointSize()) + "pt;";
   if (!style.isEmpty()) {
     t.open += "<span style=\"" + style + "\">";
     t.close.prepend("</span>");
@@ -94,8 +95,9 @@ void HtmlWriter::fragment(const QTextFragment& fragment) {
     const QTextCharFormat f = fragment.charFormat();
     if (f.isImageFormat()) {
       const QTextImageFormat image = f.toImageFormat();
-      m_out += "<img src=\"" + image.name().toUtf8() + "\" width=\"" + QByteArray::number(qRound(image.width())) +
-               "\" height=\"" + QByteArray::number(qRound(image.height())) + "\">";
+      m_out += "<img src=\"" + image.name().toUtf8() + "\" width=\"" +
+               QByteArray::number(qRound(image.width())) + "\" height=\"" +
+               QByteArray::number(qRound(image.height())) + "\">";
       return;
     }
     it = m_tags.insert(index, tagsFor(f));
@@ -111,7 +113,10 @@ QByteArray HtmlWriter::write(const QTextDocument& doc) {
   m_out.reserve(doc.characterCount() * 3 / 2);
   for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
     const Qt::Alignment align = block.blockFormat().alignment() & Qt::AlignHorizontal_Mask;
-    const int a = align & Qt::AlignHCenter ? 1 : align & Qt::AlignRight ? 2 : align & Qt::AlignJustify ? 3 : 0;
+    const int a = align & Qt::AlignHCenter   ? 1
+                  : align & Qt::AlignRight   ? 2
+                  : align & Qt::AlignJustify ? 3
+                                             : 0;
     m_out += a ? QByteArray("<p style=\"text-align:") + kAlign[a] + "\">" : QByteArray("<p>");
     for (auto it = block.begin(); !it.atEnd(); ++it) fragment(it.fragment());
     m_out += "</p>\n";
@@ -135,8 +140,8 @@ int main(int argc, char** argv) {
   }
   // Mapped rather than read: the reader needs the bytes, not a copy.
   uchar* mapped = file.size() > 0 ? file.map(0, file.size()) : nullptr;
-  const QByteArray bytes = mapped ? QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), file.size())
-                                  : file.readAll();
+  const QByteArray bytes =
+      mapped ? QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), file.size()) : file.readAll();
   QTextDocument doc;
   const bool ok = rtf::read(bytes, &doc);
   if (!ok) {
