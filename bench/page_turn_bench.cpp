@@ -20,6 +20,7 @@
 #include "quiet_dialogs.h"
 #include "reader/ebview.h"
 #include "rtf/rtf.h"
+#include "runtime/controls.h"
 #include "runtime/rich_text_box.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -27,6 +28,8 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
+#include <QPixmap>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
@@ -161,6 +164,54 @@ void qtImport(benchmark::State& state) {
   }
 }
 
+// The page turn as the reader sees it: the next page read, laid out and
+// painted. Past the last page the window goes back to the first, untimed.
+void turnShown(benchmark::State& state) {
+  bench::MainWindow window(g_folder);
+  waitForBody(window);
+  for (auto _ : state) {
+    if (!window.next()) {
+      state.PauseTiming();
+      window.first();
+      waitForBody(window);
+      state.ResumeTiming();
+      continue;
+    }
+    waitForBody(window);
+  }
+  if (window.boxes() != 0) state.SkipWithError(qPrintable(window.dialogs().lastPrompt()));
+}
+
+// What Qt needs to show the same: each body's HTML set into a shown text box
+// of the page body's size, laid out and painted, and the picture decoded
+// and shown stretched in a label of the picture's size.
+void qtShown(benchmark::State& state) {
+  const Content content = loadContent(g_folder);
+  QSize bodySize, pictureSize;
+  {
+    bench::MainWindow window(g_folder);
+    bodySize = window.view()->RichTextBoxDocumento->size();
+    pictureSize = window.view()->ImageFoto->size();
+  }
+  QWidget page;
+  QTextEdit body(&page);
+  body.setReadOnly(true);
+  body.resize(bodySize);
+  QLabel picture(&page);
+  picture.setScaledContents(true);
+  picture.setGeometry(QRect(QPoint(bodySize.width(), 0), pictureSize));
+  page.resize(bodySize.width() + pictureSize.width(), std::max(bodySize.height(), pictureSize.height()));
+  page.show();
+  QCoreApplication::processEvents();
+  size_t i = 0;
+  for (auto _ : state) {
+    body.setHtml(content.html[i]);
+    picture.setPixmap(QPixmap::fromImage(QImage::fromData(content.pictures[i])));
+    layOutAndPaint(&body);
+    if (++i == content.html.size()) i = 0;
+  }
+}
+
 void largeTurn(benchmark::State& state) {
   bench::MainWindow window(g_large);
   qint64 longest = 0, longestBack = 0;
@@ -248,6 +299,14 @@ int main(int argc, char** argv) {
         ->UseRealTime()
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("page_turn_painted/window", pageTurnPainted)
+        ->UseRealTime()
+        ->Unit(benchmark::kMicrosecond);
+  }
+  if (!g_folder.isEmpty()) {
+    benchmark::RegisterBenchmark("page_turn_shown/window", turnShown)
+        ->UseRealTime()
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("page_turn_shown/qt_shown", qtShown)
         ->UseRealTime()
         ->Unit(benchmark::kMicrosecond);
   }
