@@ -166,8 +166,32 @@ QImage decodePicture(const QByteArray& bytes) {
   return readImage(bytes);
 }
 
+// The rows of an uncompressed 24-bit DIB copied as they are, in the same
+// byte order: word processors keep pasted pictures this way, often many to
+// a document. Null when the bitmap is of another kind or too large to be
+// taken whole; those go through the image reader.
+QImage plainDib24(const QByteArray& dib, quint32 headerSize) {
+  if (headerSize < 40 || le16(dib, 12) != 1 || le16(dib, 14) != 24 || le32(dib, 16) != 0) return {};
+  const qint64 width = qint32(le32(dib, 4));
+  const qint64 height = qint32(le32(dib, 8));
+  const qint64 rows = std::abs(height);
+  if (width <= 0 || rows == 0 || std::max(width, rows) > kMaxSide) return {};
+  const qint64 stride = (width * 24 + 31) / 32 * 4;
+  if (qint64(headerSize) + stride * rows > dib.size()) return {};
+  QImage image(int(width), int(rows), QImage::Format_BGR888);
+  if (image.isNull()) return {};
+  const char* pixels = dib.constData() + headerSize;
+  for (qint64 y = 0; y < rows; ++y) {
+    // Rows are kept bottom up unless the height is negative.
+    const qint64 from = height > 0 ? rows - 1 - y : y;
+    std::memcpy(image.scanLine(int(y)), pixels + from * stride, std::size_t(width * 3));
+  }
+  return image;
+}
+
 QImage decodeDib(const QByteArray& dib) {
   const quint32 headerSize = le32(dib, 0);
+  if (QImage plain = plainDib24(dib, headerSize); !plain.isNull()) return plain;
   if (headerSize < 12 || headerSize > quint32(dib.size())) return {};
   quint32 palette = 0;
   quint32 masks = 0;

@@ -1,12 +1,47 @@
 #include "rtf/tokenizer.h"
 
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstdint>
 #include <cstring>
 
 namespace rtf::detail {
 namespace {
+
 constexpr std::size_t kMaxWordLength = 32;
+
+// Turns blocks of 16 hex digits into 8 bytes each, from p while every
+// byte of a block is a digit; p is left at the first block that is not.
+char* hexBlocks(const char*& p, const char* end, char* to) {
+#if defined(__SSE2__)
+  const __m128i zero = _mm_set1_epi8('0' - 1), nine = _mm_set1_epi8('9' + 1);
+  const __m128i a = _mm_set1_epi8('a' - 1), f = _mm_set1_epi8('f' + 1), lowerCase = _mm_set1_epi8(0x20);
+  const __m128i digitBase = _mm_set1_epi8('0'), letterBase = _mm_set1_epi8('a' - 10);
+  const __m128i lowByte = _mm_set1_epi16(0x00FF);
+  while (end - p >= 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i lower = _mm_or_si128(v, lowerCase);
+    const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(v, zero), _mm_cmplt_epi8(v, nine));
+    const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(lower, a), _mm_cmplt_epi8(lower, f));
+    if (_mm_movemask_epi8(_mm_or_si128(digit, letter)) != 0xFFFF) break;
+    const __m128i value = _mm_or_si128(_mm_and_si128(digit, _mm_sub_epi8(v, digitBase)),
+                                       _mm_and_si128(letter, _mm_sub_epi8(lower, letterBase)));
+    // Each 16-bit lane holds a pair: the high half first.
+    const __m128i pairs =
+        _mm_or_si128(_mm_slli_epi16(_mm_and_si128(value, lowByte), 4), _mm_srli_epi16(value, 8));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(to), _mm_packus_epi16(pairs, pairs));
+    to += 8;
+    p += 16;
+  }
+#else
+  (void)p;
+  (void)end;
+#endif
+  return to;
+}
+
 }  // namespace
 
 ControlWord Tokenizer::controlWord() {
@@ -52,8 +87,9 @@ void Tokenizer::hexSpan(QByteArray& out, int& nibble) {
     out.resize(size + room);
     char* to = out.data() + size;
     while (m_pos < chunkEnd) {
-      // Two digits at a time while they come in pairs.
+      // Many digits at a time while they come in pairs.
       if (high < 0) {
+        to = hexBlocks(m_pos, chunkEnd, to);
         while (m_pos + 1 < chunkEnd) {
           const std::uint8_t a = kValue[uchar(m_pos[0])], b = kValue[uchar(m_pos[1])];
           if ((a | b) >= 16) break;

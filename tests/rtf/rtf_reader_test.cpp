@@ -29,8 +29,9 @@ QByteArray hexPicture(const char* blip, const QByteArray& data, const QByteArray
   return "{\\pict\\" + QByteArray(blip) + extra + "\n" + data.toHex() + "}";
 }
 
-// A bottom-up 24-bit DIB of the 3x2 test picture.
-QByteArray dibBytes() {
+// A 24-bit DIB of the 3x2 test picture, rows bottom up (or top down, with
+// a negative height).
+QByteArray dibBytes(bool topDown = false) {
   const QImage image = rtf_test::testImage();
   QByteArray dib(40, '\0');
   auto put32 = [&](int at, quint32 v) {
@@ -38,10 +39,11 @@ QByteArray dibBytes() {
   };
   put32(0, 40);
   put32(4, 3);
-  put32(8, 2);
+  put32(8, topDown ? quint32(-2) : 2);
   dib[12] = 1;   // planes
   dib[14] = 24;  // bits per pixel
-  for (int y = image.height() - 1; y >= 0; --y) {
+  for (int row = 0; row < image.height(); ++row) {
+    const int y = topDown ? row : image.height() - 1 - row;
     for (int x = 0; x < 3; ++x) {
       const QRgb p = image.pixel(x, y);
       dib += char(qBlue(p));
@@ -157,6 +159,10 @@ std::vector<ReadCase> readCases() {
        {{0, kTestPicture.arg("6x1")}}},
       {"DibPicture",
        "{\\rtf1 " + hexPicture("dibitmap0", dibBytes()) + "}",
+       obj,
+       {{0, kTestPicture.arg("3x2")}}},
+      {"DibPictureTopDown",
+       "{\\rtf1 " + hexPicture("dibitmap0", dibBytes(true)) + "}",
        obj,
        {{0, kTestPicture.arg("3x2")}}},
       {"ShapePictureWithoutItsFallback",
