@@ -1,6 +1,7 @@
 #include "rtf/writer.h"
 
 #include "base/twips.h"
+#include "picture/picture.h"
 #include "rtf/codepage.h"
 
 #include <QBuffer>
@@ -241,7 +242,7 @@ void Writer::writeImage(const QTextImageFormat& f) {
   } else if (resource.typeId() == QMetaType::QPixmap) {
     image = resource.value<QPixmap>().toImage();
   } else if (resource.typeId() == QMetaType::QByteArray) {
-    image = QImage::fromData(resource.toByteArray());
+    image = picture::decodePicture(resource.toByteArray());
   }
   if (image.isNull()) return;
   QByteArray png;
