@@ -21,6 +21,7 @@
 #include "reader/ebview.h"
 #include "rtf/rtf.h"
 #include "runtime/controls.h"
+#include "runtime/data_control.h"
 #include "runtime/rich_text_box.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -233,9 +234,13 @@ void largeTurn(benchmark::State& state) {
   }
   state.counters["longest_stall_ms"] = double(longest);
   state.counters["longest_stall_back_ms"] = double(longestBack);
-  const QString text = window.view()->RichTextBoxDocumento->document()->toPlainText();
+  // The body shown is the page's body, read in full.
+  const QString shown = window.view()->RichTextBoxDocumento->document()->toPlainText();
+  QTextDocument stored;
+  rtf::read(window.view()->DataGeral->Recordset().field(QStringLiteral("Pagina")).toString().toLatin1(),
+            &stored);
   if (window.boxes() != 0) state.SkipWithError(qPrintable(window.dialogs().lastPrompt()));
-  if (!text.contains(QStringLiteral("Bodrana")) || text.size() < 1'000'000)
+  if (shown.size() < 100'000 || shown != stored.toPlainText())
     state.SkipWithError("the large page body was not shown");
 }
 
