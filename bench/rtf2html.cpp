@@ -15,33 +15,58 @@
 #include <QTextImageFormat>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <utility>
 
 namespace {
 
-void appendEscaped(QByteArray& out, const QString& text) {
-  const QByteArray utf8 = text.toUtf8();
-  const char* p = utf8.constData();
-  const char* end = p + utf8.size();
-  while (p < end) {
-    const char* start = p;
-    while (p < end && *p != '&' && *p != '<' && *p != '>' && *p != '\xE2') ++p;
-    out.append(start, p - start);
-    if (p == end) break;
-    if (*p == '&') {
-      out += "&amp;";
-    } else if (*p == '<') {
-      out += "&lt;";
-    } else if (*p == '>') {
-      out += "&gt;";
-    } else if (end - p >= 3 && p[1] == '\x80' && p[2] == '\xA8') {  // U+2028, a line break
-      out += "<br>";
-      p += 2;
+// Appends text as UTF-8 with &, < and > escaped and line separators
+// (U+2028) as <br>.
+void appendEscaped(QByteArray& out, QStringView text) {
+  qsizetype at = out.size();
+  out.resize(at + text.size() * 3);  // room for every character
+  char* p = out.data() + at;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i].unicode();
+    if (c < 0x80) {
+      if (c == '&' || c == '<' || c == '>') {
+        const char* entity = c == '&' ? "&amp;" : c == '<' ? "&lt;" : "&gt;";
+        const qsizetype n = qsizetype(std::strlen(entity));
+        at = p - out.data();
+        out.resize(out.size() + n);
+        p = out.data() + at;
+        std::memcpy(p, entity, std::size_t(n));
+        p += n;
+      } else {
+        *p++ = char(c);
+      }
+    } else if (c < 0x800) {
+      *p++ = char(0xC0 | c >> 6);
+      *p++ = char(0x80 | (c & 0x3F));
+    } else if (c == 0x2028) {
+      at = p - out.data();
+      out.resize(out.size() + 1);
+      p = out.data() + at;
+      std::memcpy(p, "<br>", 4);
+      p += 4;
+    } else if (QChar::isHighSurrogate(c) && i + 1 < text.size() &&
+               QChar::isLowSurrogate(text[i + 1].unicode())) {
+      const char32_t u = QChar::surrogateToUcs4(c, text[++i].unicode());
+      at = p - out.data();
+      out.resize(out.size() + 1);
+      p = out.data() + at;
+      *p++ = char(0xF0 | u >> 18);
+      *p++ = char(0x80 | ((u >> 12) & 0x3F));
+      *p++ = char(0x80 | ((u >> 6) & 0x3F));
+      *p++ = char(0x80 | (u & 0x3F));
     } else {
-      out += *p;
+      *p++ = char(0xE0 | c >> 12);
+      *p++ = char(0x80 | ((c >> 6) & 0x3F));
+      *p++ = char(0x80 | (c & 0x3F));
     }
-    ++p;
   }
+  out.resize(p - out.constData());
 }
 
 // The tags that open and close the text of a character format.
@@ -150,5 +175,8 @@ int main(int argc, char** argv) {
   }
   const QByteArray out = HtmlWriter().write(doc);
   std::fwrite(out.constData(), 1, std::size_t(out.size()), stdout);
-  return 0;
+  std::fflush(stdout);
+  // The document and the file are let go with the process, not one
+  // fragment at a time.
+  std::_Exit(ferror(stdout) ? 1 : 0);
 }
