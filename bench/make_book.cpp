@@ -1,5 +1,6 @@
-// bench_make_book OUT PAGES: writes a book of PAGES pages to OUT for the
-// benchmarks. Each page has a ~20 KB RTF body and a ~300 KB 24-bit bitmap;
+// bench_make_book OUT PAGES [BODY]: writes a book of PAGES pages to OUT for
+// the benchmarks. With BODY, page 2's body is instead a long RTF document of
+// BODY bytes (the text file of bench_make_rtf). Each page has a ~20 KB RTF body and a ~300 KB 24-bit bitmap;
 // runs of pages share their chapter and sub-chapter lines and about one
 // page in ten is marked. A book that already exists is kept as it is, so
 // each size is made once and then reused.
@@ -44,7 +45,7 @@ void bindBytes(sqlite3_stmt* s, int index, const QByteArray& bytes, bool text) {
   }
 }
 
-void writePages(sqlite3* db, int pages) {
+void writePages(sqlite3* db, int pages, qint64 largeBody) {
   sqlite3_stmt* s = nullptr;
   check(db,
         sqlite3_prepare_v2(
@@ -81,7 +82,7 @@ void writePages(sqlite3* db, int pages) {
     check(db, sqlite3_step(picture), "insert picture");
     sqlite3_reset(picture);
     sqlite3_bind_int64(body, 1, id);
-    bindBytes(body, 2, bench::pageRtf(page), true);
+    bindBytes(body, 2, page == 2 && largeBody > 0 ? bench::longRtf(largeBody) : bench::pageRtf(page), true);
     check(db, sqlite3_step(body), "insert body");
     sqlite3_reset(body);
     if (page % 4096 == 0) std::fprintf(stderr, "bench_make_book: %d/%d pages\n", page, pages);
@@ -94,8 +95,8 @@ void writePages(sqlite3* db, int pages) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: bench_make_book OUT PAGES\n");
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: bench_make_book OUT PAGES [BODY]\n");
     return 2;
   }
   const QString out = QString::fromLocal8Bit(argv[1]);
@@ -103,6 +104,11 @@ int main(int argc, char** argv) {
   const int pages = QString::fromLocal8Bit(argv[2]).toInt(&ok);
   if (!ok || pages < 1) {
     std::fprintf(stderr, "bench_make_book: PAGES must be a whole number above 0\n");
+    return 2;
+  }
+  const qint64 largeBody = argc == 4 ? QString::fromLocal8Bit(argv[3]).toLongLong(&ok) : 0;
+  if (!ok || largeBody < 0) {
+    std::fprintf(stderr, "bench_make_book: BODY must be a whole number of bytes\n");
     return 2;
   }
   if (QFileInfo::exists(out)) return 0;
@@ -124,7 +130,7 @@ int main(int argc, char** argv) {
   exec(db, "PRAGMA synchronous = OFF");
   exec(db, "PRAGMA journal_mode = OFF");
   exec(db, "BEGIN");
-  writePages(db, pages);
+  writePages(db, pages, largeBody);
   exec(db,
        "INSERT INTO Ficha (TOriginal, Autor, Capa, Ilustracapa, Copyrigth) VALUES ('Bodrana', "
        "'Escritora Cotrena', 'Projecto eBook', 'Produção Quorvel', 'Todos os direitos reservados')");

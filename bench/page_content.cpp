@@ -85,7 +85,23 @@ constexpr std::array kWords = {
     "depois",
 };
 
-void appendParagraph(QByteArray& out, Random& rnd) {
+// The text of a word as the RTF holds it: \'hh is the Latin-1 character hh.
+QString plainWord(const QByteArray& word) {
+  QString text;
+  for (qsizetype i = 0; i < word.size(); ++i) {
+    if (word[i] == '\\' && i + 3 < word.size() && word[i + 1] == '\'') {
+      text += QChar(char16_t(word.mid(i + 2, 2).toInt(nullptr, 16)));
+      i += 3;
+    } else {
+      text += QChar(word[i]);
+    }
+  }
+  return text;
+}
+
+// Appends a paragraph to out and, when text is given, its words to text,
+// one blank between words and a line break at the paragraph's end.
+void appendParagraph(QByteArray& out, Random& rnd, QString* text = nullptr) {
   out += "\\pard\\qj\\fi360\\sb60\\sa60 ";
   const int words = 70 + rnd.below(60);
   bool capital = true;
@@ -102,20 +118,26 @@ void appendParagraph(QByteArray& out, Random& rnd) {
     capital = false;
     out += word;
     if (style <= 2) out += "}";
+    QString plain = text ? plainWord(word) : QString();
     const int punct = rnd.below(14);
     if (punct == 0) {
       out += ".";
+      plain += '.';
       capital = true;
     } else if (punct == 1) {
       out += ",";
+      plain += ',';
     } else if (punct == 2 && w + 1 < words) {
       out += " \\u8212?";  // an em dash
+      plain += QStringLiteral(" \u2014");
     }
     if (w + 1 < words) out += ' ';
+    if (text) *text += plain + (w + 1 < words ? QStringLiteral(" ") : QString());
     // Lines of the file stay short, as word processors write them.
     if (w % 12 == 11) out += "\r\n";
   }
   out += ".\\par\r\n";
+  if (text) *text += QStringLiteral(".\n");
 }
 
 QByteArray header() {
@@ -138,15 +160,34 @@ QByteArray pageRtf(int seed, int targetBytes) {
   return out;
 }
 
-QByteArray longRtf(qint64 targetBytes) {
+QByteArray longRtf(qint64 targetBytes, QString* text) {
   Random rnd(7);
   QByteArray out = header();
   out.reserve(targetBytes + 4096);
   out += "\\f0\\fs24 ";
   int paragraphs = 0;
   while (out.size() < targetBytes) {
-    appendParagraph(out, rnd);
+    appendParagraph(out, rnd, text);
     if (++paragraphs % 40 == 0) out += "\\page\r\n";
+  }
+  out += "}\r\n";
+  return out;
+}
+
+QByteArray picturesRtf(qint64 targetBytes, QString* text) {
+  Random rnd(11);
+  QByteArray out = header();
+  out.reserve(targetBytes + 4096);
+  out += "\\f0\\fs24 ";
+  for (int picture = 1; out.size() < targetBytes; ++picture) {
+    appendParagraph(out, rnd, text);
+    // A device-independent bitmap is the file without its 14-byte header;
+    // hex lines of 128 digits, as word processors write them.
+    const QByteArray dib = pageBitmap(picture).mid(14).toHex();
+    out += "{\\pict\\dibitmap0\\picw320\\pich312\\picwgoal4800\\pichgoal4680\r\n";
+    for (qsizetype at = 0; at < dib.size(); at += 128) out += dib.mid(at, 128) + "\r\n";
+    out += "}\\par\r\n";
+    if (text) *text += QStringLiteral("\n");
   }
   out += "}\r\n";
   return out;

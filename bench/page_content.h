@@ -15,7 +15,13 @@ QByteArray pageRtf(int seed, int targetBytes = 20 * 1024);
 
 // A long RTF document of at least targetBytes, made of the same kind of
 // paragraphs as pageRtf, with a page break every few dozen paragraphs.
-QByteArray longRtf(qint64 targetBytes);
+// When text is given, the document's words are appended to it in order.
+QByteArray longRtf(qint64 targetBytes, QString* text = nullptr);
+
+// A long RTF document of at least targetBytes that is mostly pictures: a
+// paragraph, then a 320 x 312 24-bit bitmap as hex digits (about 600 KB of
+// them), again and again. text as for longRtf.
+QByteArray picturesRtf(qint64 targetBytes, QString* text = nullptr);
 
 // A bottom-up 24-bit Windows bitmap of width x height pixels (320 x 312 is
 // about 300 KB), a gradient with a pattern that differs with the seed.

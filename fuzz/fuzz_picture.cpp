@@ -3,7 +3,7 @@
 #include <QImage>
 
 #include "fuzz_app.h"
-#include "runtime/picture.h"
+#include "picture/picture.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   ensureFuzzApplication();
@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-  const QImage image = runtime::decodePicture(bytes);
+  const QImage image = picture::decodePicture(bytes);
   if (!image.isNull()) (void)image.pixel(0, 0);
   return 0;
 }

@@ -4,7 +4,7 @@
 #include <QTextDocument>
 
 #include "fuzz_app.h"
-#include "runtime/rtf.h"
+#include "rtf/rtf.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   ensureFuzzApplication();
@@ -14,9 +14,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
   QTextDocument doc;
-  if (!runtime::rtf::read(bytes, &doc)) return 0;
-  const QByteArray again = runtime::rtf::write(doc);
+  if (!rtf::read(bytes, &doc)) return 0;
+  const QByteArray again = rtf::write(doc);
   QTextDocument back;
-  runtime::rtf::read(again, &back);
+  rtf::read(again, &back);
   return 0;
 }

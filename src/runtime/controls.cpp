@@ -10,7 +10,7 @@
 
 #include "book/dates.h"
 #include "runtime/fonts.h"
-#include "runtime/picture.h"
+#include "picture/picture.h"
 #include "runtime/units.h"
 
 namespace runtime {
@@ -331,7 +331,7 @@ void ImageBox::setPicture(const QByteArray& bytes, const QImage& image) {
 
 void ImageBox::showValue(const QVariant& value) {
   m_bytes = value.toByteArray();
-  m_image = m_bytes.isEmpty() ? QImage() : decodePicture(m_bytes);
+  m_image = m_bytes.isEmpty() ? QImage() : picture::decodePicture(m_bytes);
   m_changed = false;
   display();
 }

@@ -1,11 +1,17 @@
 #include "runtime/rich_text_box.h"
 
 #include <QFile>
+#include <QPromise>
 #include <QScrollBar>
 #include <QStringDecoder>
+#include <QTextDocument>
+#include <QThread>
+#include <QThreadPool>
+
+#include <utility>
 
 #include "book/error.h"
-#include "runtime/rtf.h"
+#include "rtf/rtf.h"
 
 namespace runtime {
 
@@ -29,10 +35,25 @@ QString decodePlainText(const QByteArray& bytes) {
   return text;
 }
 
+// A document read in the background for the value shown as generation.
+// It lives in the GUI thread once read; one nobody adopted is deleted there.
+struct RichTextBox::Loaded {
+  quint64 generation = 0;
+  QTextDocument* doc = nullptr;
+  ~Loaded() {
+    if (doc) doc->deleteLater();
+  }
+};
+
 RichTextBox::RichTextBox(QWidget* parent, const QString& name) : QTextEdit(parent) {
   setObjectName(name);
   setAccessibleName(name);
   setAcceptRichText(true);
+  watchChanges();
+  connect(&m_load, &QFutureWatcherBase::finished, this, &RichTextBox::adoptLoaded);
+}
+
+void RichTextBox::watchChanges() {
   connect(document(), &QTextDocument::contentsChanged, this, [this] {
     if (!m_filling) m_changed = true;
   });
@@ -44,7 +65,8 @@ void RichTextBox::setLocked(bool locked) {
 }
 
 void RichTextBox::applyReadOnly() {
-  setReadOnly(m_locked || m_noRow);
+  // Nothing typed while a body loads could be kept: the body replaces it.
+  setReadOnly(m_locked || m_noRow || m_loading);
   setTextInteractionFlags(isReadOnly() ? Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard
                                        : Qt::TextEditorInteraction);
 }
@@ -62,8 +84,8 @@ void RichTextBox::fill(const QByteArray& bytes) {
   const Qt::ScrollBarPolicy policy = verticalScrollBarPolicy();
   const bool holdBar = policy == Qt::ScrollBarAsNeeded && verticalScrollBar()->isVisibleTo(this);
   if (holdBar) setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  if (rtf::looksLikeRtf(bytes)) {
-    rtf::read(bytes, document());
+  if (::rtf::looksLikeRtf(bytes)) {
+    ::rtf::read(bytes, document());
   } else {
     document()->clear();
     setPlainText(decodePlainText(bytes));
@@ -73,12 +95,18 @@ void RichTextBox::fill(const QByteArray& bytes) {
 }
 
 void RichTextBox::showValue(const QVariant& value) {
+  ++m_generation;  // a body still loading is for an earlier value
+  if (m_loading) {
+    m_loading = false;
+    applyReadOnly();
+  }
   m_filling = true;
   if (value.isNull()) {
     document()->clear();
   } else {
+    QByteArray bytes;
     if (value.metaType().id() == QMetaType::QByteArray) {
-      fill(value.toByteArray());
+      bytes = value.toByteArray();
     } else {
       // RTF is 7-bit text; a body kept with raw 8-bit characters holds them
       // as Latin-1 code points.
@@ -86,19 +114,82 @@ void RichTextBox::showValue(const QVariant& value) {
       bool narrow = true;
       for (QChar c : text)
         if (c.unicode() > 0xFF) narrow = false;
-      fill(narrow ? text.toLatin1() : text.toUtf8());
+      bytes = narrow ? text.toLatin1() : text.toUtf8();
     }
+    if (bytes.size() >= kBackgroundBytes && ::rtf::looksLikeRtf(bytes))
+      startLoading(bytes);
+    else
+      fill(bytes);
   }
   m_filling = false;
   m_changed = false;
 }
 
+void RichTextBox::startLoading(const QByteArray& bytes) {
+  document()->clear();
+  m_loading = true;
+  applyReadOnly();
+  auto promise = std::make_shared<QPromise<std::shared_ptr<Loaded>>>();
+  m_load.setFuture(promise->future());
+  QThreadPool::globalInstance()->start([promise, bytes, generation = m_generation, gui = thread()] {
+    promise->start();
+    auto loaded = std::make_shared<Loaded>();
+    loaded->generation = generation;
+    auto doc = std::make_unique<QTextDocument>();
+    ::rtf::read(bytes, doc.get());
+    doc->moveToThread(gui);
+    loaded->doc = doc.release();
+    promise->addResult(std::move(loaded));
+    promise->finish();
+  });
+}
+
+void RichTextBox::finishLoading() {
+  if (!m_loading) return;
+  m_load.waitForFinished();
+  adoptLoaded();
+}
+
+void RichTextBox::adoptLoaded() {
+  const QFuture<std::shared_ptr<Loaded>> future = m_load.future();
+  if (!m_loading || future.resultCount() == 0) return;
+  const std::shared_ptr<Loaded> loaded = future.result();
+  if (loaded->generation != m_generation || !loaded->doc) return;
+  QTextDocument* doc = std::exchange(loaded->doc, nullptr);
+  QTextDocument* old = document();
+  doc->setParent(this);
+  doc->setDefaultFont(old->defaultFont());
+  doc->setDefaultTextOption(old->defaultTextOption());
+  doc->setDocumentMargin(old->documentMargin());
+  doc->setUndoRedoEnabled(old->isUndoRedoEnabled());
+  // The box's own first document belongs to its text control, which
+  // deletes it; the later ones are the box's.
+  const bool ours = old->parent() == this;
+  m_filling = true;
+  const Qt::ScrollBarPolicy policy = verticalScrollBarPolicy();
+  const bool holdBar = policy == Qt::ScrollBarAsNeeded && verticalScrollBar()->isVisibleTo(this);
+  if (holdBar) setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setDocument(doc);
+  if (holdBar) setVerticalScrollBarPolicy(policy);
+  if (ours) old->deleteLater();
+  watchChanges();
+  moveCursor(QTextCursor::Start);
+  m_filling = false;
+  m_changed = false;
+  m_loading = false;
+  applyReadOnly();
+}
+
 QVariant RichTextBox::boundValue() const {
+  const_cast<RichTextBox*>(this)->finishLoading();
   if (document()->isEmpty()) return QVariant(QMetaType(QMetaType::QString));
   return QString::fromLatin1(TextRTF());
 }
 
-QByteArray RichTextBox::TextRTF() const { return rtf::write(*document()); }
+QByteArray RichTextBox::TextRTF() const {
+  const_cast<RichTextBox*>(this)->finishLoading();
+  return ::rtf::write(*document());
+}
 
 void RichTextBox::LoadFile(const QString& path) {
   QFile file(path);
@@ -109,6 +200,12 @@ void RichTextBox::LoadFile(const QString& path) {
   const QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError)
     throw book::Error(75, QStringLiteral("Não foi possível ler o ficheiro %1.").arg(path));
+  // The file replaces the body, also one still loading.
+  ++m_generation;
+  if (m_loading) {
+    m_loading = false;
+    applyReadOnly();
+  }
   fill(bytes);
   m_changed = true;
 }

@@ -3,11 +3,13 @@
 #include <QColor>
 #include <QRect>
 
+#include "base/twips.h"
+
 namespace runtime {
 
 // Places and sizes are kept in twips, as the forms were laid out; 1 px is
 // 15 twips at 96 dpi. Every conversion goes through these functions.
-inline constexpr int kTwipsPerPixel = 15;
+inline constexpr int kTwipsPerPixel = base::kTwipsPerPixel;
 int px(int twips);
 QRect twipsRect(int left, int top, int width, int height);
 

@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <functional>
 
@@ -91,6 +92,9 @@ TEST_F(BigPageTest, APageBodyOfTenMegabytesOpensAndPagingGoesOn) {
   openIn(book.dir());
   EXPECT_TRUE(dialogs.shown().isEmpty()) << boxesText(dialogs.shown());
   EXPECT_EQ(view->TextNomeDoc->Text(), QStringLiteral("Grande"));
+  // The body is read in the background while the window goes on.
+  runtime::RichTextBox* box = view->RichTextBoxDocumento;
+  ASSERT_TRUE(QTest::qWaitFor([box] { return !box->isLoading(); }, 60000));
   const QString shown = view->RichTextBoxDocumento->toPlainText();
   EXPECT_GT(shown.size(), 9 * 1024 * 1024);
   EXPECT_TRUE(shown.trimmed().endsWith(QLatin1String("Fim.")));
@@ -100,6 +104,8 @@ TEST_F(BigPageTest, APageBodyOfTenMegabytesOpensAndPagingGoesOn) {
   EXPECT_EQ(view->RichTextBoxDocumento->toPlainText().trimmed(), QStringLiteral("pequena"));
   previousArrow();
   EXPECT_EQ(view->TextNomeDoc->Text(), QStringLiteral("Grande"));
+  ASSERT_TRUE(QTest::qWaitFor([box] { return !box->isLoading(); }, 60000));
+  EXPECT_TRUE(view->RichTextBoxDocumento->toPlainText().trimmed().endsWith(QLatin1String("Fim.")));
   count();
   EXPECT_EQ(view->LabelDispTotalDoc->caption(), QStringLiteral("2"));
   EXPECT_TRUE(dialogs.shown().isEmpty()) << boxesText(dialogs.shown());

@@ -17,7 +17,7 @@
 #include "runtime/data_control.h"
 #include "runtime/forms.h"
 #include "runtime/rich_text_box.h"
-#include "runtime/rtf.h"
+#include "rtf/rtf.h"
 #include "runtime/shell.h"
 
 namespace {
@@ -200,7 +200,7 @@ TEST_F(CompositionTest, ABodyTypedInEditModeIsStoredAsRtfAndReadsBack) {
   const QString stored = book.value("Geral", 0, "Pagina").toString();
   ASSERT_TRUE(stored.startsWith(QStringLiteral("{\\rtf1"))) << stored.left(60).toStdString();
   QTextDocument read;
-  ASSERT_TRUE(runtime::rtf::read(stored.toLatin1(), &read));
+  ASSERT_TRUE(rtf::read(stored.toLatin1(), &read));
   EXPECT_EQ(read.toPlainText(), QStringLiteral("Titulo forte e ação, coração; {chaves} \\ barra"));
 
   // Away and back: the page shows the stored body, bold where it was bold.

@@ -9,8 +9,8 @@
 #include <QFile>
 #include <QTextDocument>
 
-#include "runtime/picture.h"
-#include "runtime/rtf.h"
+#include "picture/picture.h"
+#include "rtf/rtf.h"
 
 namespace {
 
@@ -32,9 +32,9 @@ TEST(FuzzCorpus, EveryRtfInputReadsAndWritesBack) {
   for (const QString& path : files) {
     SCOPED_TRACE(path.toStdString());
     QTextDocument doc;
-    if (!runtime::rtf::read(bytesOf(path), &doc)) continue;
+    if (!rtf::read(bytesOf(path), &doc)) continue;
     QTextDocument back;
-    EXPECT_TRUE(runtime::rtf::read(runtime::rtf::write(doc), &back));
+    EXPECT_TRUE(rtf::read(rtf::write(doc), &back));
     EXPECT_EQ(back.toPlainText(), doc.toPlainText());
   }
 }
@@ -44,7 +44,7 @@ TEST(FuzzCorpus, EveryPictureInputDecodesOrGivesNoImage) {
   ASSERT_FALSE(files.isEmpty());
   for (const QString& path : files) {
     SCOPED_TRACE(path.toStdString());
-    const QImage image = runtime::decodePicture(bytesOf(path));
+    const QImage image = picture::decodePicture(bytesOf(path));
     // The regression cases are damaged pictures; the seeds are sound ones.
     EXPECT_EQ(image.isNull(), QFileInfo(path).fileName().startsWith(QLatin1String("regress_")));
   }

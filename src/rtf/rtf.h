@@ -4,7 +4,7 @@
 
 class QTextDocument;
 
-namespace runtime::rtf {
+namespace rtf {
 
 // True when the bytes start (after optional blanks) with "{\rtf".
 bool looksLikeRtf(const QByteArray& bytes);
@@ -19,4 +19,4 @@ bool read(const QByteArray& bytes, QTextDocument* doc);
 // that read() turns back into the same text and formatting.
 QByteArray write(const QTextDocument& doc);
 
-}  // namespace runtime::rtf
+}  // namespace rtf

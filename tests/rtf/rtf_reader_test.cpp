@@ -1,6 +1,6 @@
-#include "runtime/rtf.h"
+#include "rtf/rtf.h"
 
-#include "runtime/rtf_support.h"
+#include "rtf/rtf_support.h"
 #include "support/printers.h"
 
 #include <QTextDocument>
@@ -29,8 +29,9 @@ QByteArray hexPicture(const char* blip, const QByteArray& data, const QByteArray
   return "{\\pict\\" + QByteArray(blip) + extra + "\n" + data.toHex() + "}";
 }
 
-// A bottom-up 24-bit DIB of the 3x2 test picture.
-QByteArray dibBytes() {
+// A 24-bit DIB of the 3x2 test picture, rows bottom up (or top down, with
+// a negative height).
+QByteArray dibBytes(bool topDown = false) {
   const QImage image = rtf_test::testImage();
   QByteArray dib(40, '\0');
   auto put32 = [&](int at, quint32 v) {
@@ -38,10 +39,11 @@ QByteArray dibBytes() {
   };
   put32(0, 40);
   put32(4, 3);
-  put32(8, 2);
+  put32(8, topDown ? quint32(-2) : 2);
   dib[12] = 1;   // planes
   dib[14] = 24;  // bits per pixel
-  for (int y = image.height() - 1; y >= 0; --y) {
+  for (int row = 0; row < image.height(); ++row) {
+    const int y = topDown ? row : image.height() - 1 - row;
     for (int x = 0; x < 3; ++x) {
       const QRgb p = image.pixel(x, y);
       dib += char(qBlue(p));
@@ -159,6 +161,10 @@ std::vector<ReadCase> readCases() {
        "{\\rtf1 " + hexPicture("dibitmap0", dibBytes()) + "}",
        obj,
        {{0, kTestPicture.arg("3x2")}}},
+      {"DibPictureTopDown",
+       "{\\rtf1 " + hexPicture("dibitmap0", dibBytes(true)) + "}",
+       obj,
+       {{0, kTestPicture.arg("3x2")}}},
       {"ShapePictureWithoutItsFallback",
        "{\\rtf1 {\\*\\shppict" + hexPicture("pngblip", png) + "}{\\nonshppict" +
            hexPicture("dibitmap0", dibBytes()) + "}x}",
@@ -177,7 +183,7 @@ TEST_P(RtfRead, GivesTextAndFormats) {
   QFont font("Helvetica");
   font.setPointSizeF(12);
   doc.setDefaultFont(font);
-  ASSERT_TRUE(runtime::rtf::read(c.rtf, &doc));
+  ASSERT_TRUE(rtf::read(c.rtf, &doc));
   EXPECT_EQ(rtf_test::text(doc), c.text) << rtf_test::describe(doc).toStdString();
   for (const auto& [position, expected] : c.formats) {
     if (position < 0) {
@@ -193,19 +199,19 @@ INSTANTIATE_TEST_SUITE_P(Table, RtfRead, testing::ValuesIn(readCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RtfRead, LooksLikeRtf) {
-  EXPECT_TRUE(runtime::rtf::looksLikeRtf("{\\rtf1 x}"));
-  EXPECT_TRUE(runtime::rtf::looksLikeRtf(" \r\n{\\rtf"));
-  EXPECT_FALSE(runtime::rtf::looksLikeRtf("plain text {\\rtf1}"));
-  EXPECT_FALSE(runtime::rtf::looksLikeRtf(""));
-  EXPECT_FALSE(runtime::rtf::looksLikeRtf("{\\rt"));
+  EXPECT_TRUE(rtf::looksLikeRtf("{\\rtf1 x}"));
+  EXPECT_TRUE(rtf::looksLikeRtf(" \r\n{\\rtf"));
+  EXPECT_FALSE(rtf::looksLikeRtf("plain text {\\rtf1}"));
+  EXPECT_FALSE(rtf::looksLikeRtf(""));
+  EXPECT_FALSE(rtf::looksLikeRtf("{\\rt"));
 }
 
 TEST(RtfRead, PlainTextIsRefusedAndLeavesTheDocumentEmpty) {
   QTextDocument doc;
   doc.setPlainText("old content");
-  EXPECT_FALSE(runtime::rtf::read("Just a line of text.\r\n", &doc));
+  EXPECT_FALSE(rtf::read("Just a line of text.\r\n", &doc));
   EXPECT_TRUE(doc.isEmpty());
-  EXPECT_TRUE(runtime::rtf::read("{\\rtf1 new}", &doc));
+  EXPECT_TRUE(rtf::read("{\\rtf1 new}", &doc));
   EXPECT_EQ(doc.toPlainText(), "new");
 }
 

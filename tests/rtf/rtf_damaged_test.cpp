@@ -1,6 +1,6 @@
-#include "runtime/rtf.h"
+#include "rtf/rtf.h"
 
-#include "runtime/rtf_support.h"
+#include "rtf/rtf_support.h"
 #include "support/printers.h"
 
 #include <QTextCursor>
@@ -79,7 +79,7 @@ class RtfDamaged : public testing::TestWithParam<Damaged> {};
 TEST_P(RtfDamaged, KeepsWhatCanBeRead) {
   const Damaged& c = GetParam();
   QTextDocument doc;
-  ASSERT_TRUE(runtime::rtf::read(c.rtf(), &doc));
+  ASSERT_TRUE(rtf::read(c.rtf(), &doc));
   const QString text = rtf_test::text(doc);
   EXPECT_TRUE(text.contains(c.survives)) << text.left(200).toStdString();
   EXPECT_LE(text.size(), c.maxLength);
@@ -108,14 +108,14 @@ TEST(RtfDamaged, TruncatedAndAlteredDocuments) {
   cursor.insertImage(image);
   cursor.insertBlock();
   cursor.insertText(QStringLiteral(u"Último."));
-  const QByteArray rtf = runtime::rtf::write(original);
+  const QByteArray rtf = rtf::write(original);
   const QString full = rtf_test::text(original);
   const qsizetype firstEnd = rtf.indexOf("\\par\r\n");
   ASSERT_GT(firstEnd, 0);
 
   for (qsizetype cut = 1; cut < rtf.size(); cut += 100) {
     QTextDocument doc;
-    ASSERT_TRUE(runtime::rtf::read(rtf.left(cut), &doc) || cut < 5);
+    ASSERT_TRUE(rtf::read(rtf.left(cut), &doc) || cut < 5);
     const QString text = rtf_test::text(doc);
     EXPECT_LE(text.size(), full.size()) << "cut at " << cut;
     if (cut > firstEnd) EXPECT_TRUE(text.startsWith(original.begin().text())) << cut;
@@ -125,7 +125,7 @@ TEST(RtfDamaged, TruncatedAndAlteredDocuments) {
       QByteArray altered = rtf;
       altered[at] = replacement;
       QTextDocument doc;
-      ASSERT_TRUE(runtime::rtf::read(altered, &doc));
+      ASSERT_TRUE(rtf::read(altered, &doc));
       EXPECT_LE(rtf_test::text(doc).size(), altered.size()) << at;
     }
   }

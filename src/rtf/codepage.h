@@ -4,7 +4,7 @@
 
 #include <memory>
 
-namespace runtime::rtf::detail {
+namespace rtf::detail {
 
 // The Windows code page that a font's \fcharset selects. Charsets that name
 // no particular code page (DEFAULT, and unknown numbers) give ansiCodePage.
@@ -47,4 +47,4 @@ class ByteDecoder {
 // The windows-1252 byte for c, or 0 when 1252 has no such character.
 char cp1252ByteFor(char16_t c);
 
-}  // namespace runtime::rtf::detail
+}  // namespace rtf::detail

@@ -1,4 +1,4 @@
-#include "runtime/rtf_codepage.h"
+#include "rtf/codepage.h"
 
 #include <QStringDecoder>
 
@@ -9,7 +9,7 @@
 #define RTF_HAVE_ICONV 1
 #endif
 
-namespace runtime::rtf::detail {
+namespace rtf::detail {
 namespace {
 
 // Upper halves (bytes 0x80..0xFF) of the single-byte code pages; U+FFFD
@@ -420,4 +420,4 @@ char cp1252ByteFor(char16_t c) {
   return 0;
 }
 
-}  // namespace runtime::rtf::detail
+}  // namespace rtf::detail

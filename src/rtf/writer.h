@@ -4,7 +4,7 @@
 
 class QTextDocument;
 
-namespace runtime::rtf::detail {
+namespace rtf::detail {
 
 // Writes doc as RTF: \ansicpg1252, a font and a colour table built from the
 // document, one \par per block, runs of character formatting, images as
@@ -12,4 +12,4 @@ namespace runtime::rtf::detail {
 // fallback.
 QByteArray writeRtf(const QTextDocument& doc);
 
-}  // namespace runtime::rtf::detail
+}  // namespace rtf::detail

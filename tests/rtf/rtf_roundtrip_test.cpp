@@ -1,6 +1,6 @@
-#include "runtime/rtf.h"
+#include "rtf/rtf.h"
 
-#include "runtime/rtf_support.h"
+#include "rtf/rtf_support.h"
 #include "support/printers.h"
 
 #include <QTextCursor>
@@ -126,18 +126,18 @@ TEST_P(RtfRoundTrip, KeepsTextAndFormatting) {
   QTextCursor cursor(&original);
   GetParam().build(cursor);
 
-  const QByteArray rtf = runtime::rtf::write(original);
-  ASSERT_TRUE(runtime::rtf::looksLikeRtf(rtf));
+  const QByteArray rtf = rtf::write(original);
+  ASSERT_TRUE(rtf::looksLikeRtf(rtf));
   ASSERT_TRUE(rtf.startsWith("{\\rtf1\\ansi\\ansicpg1252\\deff0"));
   for (const char c : rtf) ASSERT_TRUE(uchar(c) < 0x80) << "the writer keeps to ASCII";
 
   QTextDocument copy;
   copy.setDefaultFont(QFont("Helvetica", 11));
-  ASSERT_TRUE(runtime::rtf::read(rtf, &copy));
+  ASSERT_TRUE(rtf::read(rtf, &copy));
   EXPECT_EQ(rtf_test::text(copy), rtf_test::text(original)) << rtf.toStdString();
   EXPECT_EQ(rtf_test::describe(copy), rtf_test::describe(original)) << rtf.toStdString();
   // A second pass writes the same bytes.
-  EXPECT_EQ(runtime::rtf::write(copy), rtf);
+  EXPECT_EQ(rtf::write(copy), rtf);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RtfRoundTrip, testing::ValuesIn(kRoundTrips),
@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(Table, RtfRoundTrip, testing::ValuesIn(kRoundTrips),
 TEST(RtfWrite, EscapesUnicodeWithSignedValuesAndRealFallbacks) {
   QTextDocument doc;
   QTextCursor(&doc).insertText(QStringLiteral(u"ç€😀ж{\\}"));
-  const QByteArray rtf = runtime::rtf::write(doc);
+  const QByteArray rtf = rtf::write(doc);
   EXPECT_TRUE(rtf.contains("\\uc1")) << rtf.toStdString();
   EXPECT_TRUE(rtf.contains("\\u231\\'e7\\u8364\\'80\\u-10179?\\u-8704?\\u1078?\\{\\\\\\}"))
       << rtf.toStdString();

@@ -1,11 +1,11 @@
-#include "runtime/rtf.h"
+#include "rtf/rtf.h"
 
-#include "runtime/rtf_reader.h"
-#include "runtime/rtf_writer.h"
+#include "rtf/reader.h"
+#include "rtf/writer.h"
 
 #include <QTextDocument>
 
-namespace runtime::rtf {
+namespace rtf {
 
 bool looksLikeRtf(const QByteArray& bytes) {
   qsizetype i = 0;
@@ -25,4 +25,4 @@ bool read(const QByteArray& bytes, QTextDocument* doc) {
 
 QByteArray write(const QTextDocument& doc) { return detail::writeRtf(doc); }
 
-}  // namespace runtime::rtf
+}  // namespace rtf

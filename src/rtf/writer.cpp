@@ -1,7 +1,8 @@
-#include "runtime/rtf_writer.h"
+#include "rtf/writer.h"
 
-#include "runtime/rtf_codepage.h"
-#include "runtime/units.h"
+#include "base/twips.h"
+#include "picture/picture.h"
+#include "rtf/codepage.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -18,7 +19,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace runtime::rtf::detail {
+namespace rtf::detail {
 namespace {
 
 // The character properties as written, in the reader's terms.
@@ -45,7 +46,7 @@ QString familyOf(const QTextCharFormat& f) {
   return {};
 }
 
-int twips(double pixels) { return int(std::lround(pixels * kTwipsPerPixel)); }
+int twips(double pixels) { return int(std::lround(pixels * base::kTwipsPerPixel)); }
 
 class Writer {
  public:
@@ -241,7 +242,7 @@ void Writer::writeImage(const QTextImageFormat& f) {
   } else if (resource.typeId() == QMetaType::QPixmap) {
     image = resource.value<QPixmap>().toImage();
   } else if (resource.typeId() == QMetaType::QByteArray) {
-    image = QImage::fromData(resource.toByteArray());
+    image = picture::decodePicture(resource.toByteArray());
   }
   if (image.isNull()) return;
   QByteArray png;
@@ -301,4 +302,4 @@ QByteArray Writer::run() {
 
 QByteArray writeRtf(const QTextDocument& doc) { return Writer(doc).run(); }
 
-}  // namespace runtime::rtf::detail
+}  // namespace rtf::detail

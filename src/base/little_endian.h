@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QtGlobal>
+
+// Little-endian numbers as the file formats the program reads keep them:
+// Windows bitmaps, Access's OLE wrapper, Jet pages, RTF pictures.
+namespace base {
+
+// The number at p; the caller has checked that the bytes are there.
+inline quint16 le16(const char* p) { return quint16(quint8(p[0]) | quint8(p[1]) << 8); }
+inline quint32 le32(const char* p) { return quint32(le16(p)) | quint32(le16(p + 2)) << 16; }
+
+// The number at offset at of bytes; 0 when it doesn't fit in them.
+inline quint16 le16(const QByteArray& bytes, qint64 at) {
+  if (at < 0 || at + 2 > bytes.size()) return 0;
+  return le16(bytes.constData() + at);
+}
+inline quint32 le32(const QByteArray& bytes, qint64 at) {
+  if (at < 0 || at + 4 > bytes.size()) return 0;
+  return le32(bytes.constData() + at);
+}
+
+}  // namespace base
