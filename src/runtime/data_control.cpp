@@ -9,6 +9,7 @@
 #include "book/error.h"
 #include "runtime/bound_control.h"
 #include "runtime/dialogs.h"
+#include "runtime/error_trap.h"
 #include "runtime/form.h"
 #include "runtime/units.h"
 
@@ -135,8 +136,12 @@ void DataControl::beforeMove() {
   try {
     writeBack();
   } catch (const book::Error& e) {
-    // The change stays in its control; say why it could not be stored.
-    report(QStringLiteral("Não foi possível gravar as alterações desta página: %1").arg(e.description()));
+    // The change stays in its control; say why it could not be stored,
+    // unless the move was made by a step of a handler's error trap: the
+    // failure then goes to that trap, and the handler's one closing box
+    // reports it.
+    if (!ErrorTrap::trapping())
+      report(QStringLiteral("Não foi possível gravar as alterações desta página: %1").arg(e.description()));
     throw;
   }
 }

@@ -19,6 +19,7 @@
 
 #include "book/recordset.h"
 #include "reader/ebview.h"
+#include "reader/tips.h"
 #include "reader/entry_screen.h"
 #include "runtime/controls.h"
 #include "runtime/data_control.h"
@@ -79,7 +80,10 @@ class WindowTest : public ::testing::Test {
                         [](const runtime::Services& s) { return new reader::EntryScreen(s); });
     forms->registerForm(QStringLiteral("eBView"), [](const runtime::Services& s) {
       auto* view = new reader::EbView(s);
+      // The reading side alone, finished as the program's composition
+      // finishes the window: stacked, and its tips hooked.
       view->restack();
+      reader::applyTips(view, view->LabelInfo);
       return view;
     });
   }
