@@ -151,8 +151,8 @@ struct Opener {
 void PrintTo(const Opener& c, std::ostream* os) { *os << c.name; }
 
 const Opener kOpeners[] = {
-    {"book_card", "LabelFicha", "FichaAutor"},    {"summary", "LabelResumo", "Resumo"},
-    {"epilogue", "LabelPrefacio", "Prefacio"},    {"index", "BotIndice", "Indice"},
+    {"book_card", "LabelFicha", "FichaAutor"},       {"summary", "LabelResumo", "Resumo"},
+    {"epilogue", "LabelPrefacio", "Prefacio"},       {"index", "BotIndice", "Indice"},
     {"music", "LabelMusicaON", "ActivaKOVImusicas"}, {"way_out", "BotLabelSai", "Despedida"},
 };
 

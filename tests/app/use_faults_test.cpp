@@ -159,7 +159,8 @@ TEST_F(UseFaultTest, SearchWithARefusedNoteShowsOneBox) {
   click(search.OptionCapitulo);
   dialogs.answerInput(QStringLiteral("Capítulo 2"));
   click(search.BotaoPesquisa);
-  EXPECT_EQ(boxTitles(), (QStringList{"Pesquisa activa", "Pesquisa invalida!"})) << boxesText(dialogs.shown());
+  EXPECT_EQ(boxTitles(), (QStringList{"Pesquisa activa", "Pesquisa invalida!"}))
+      << boxesText(dialogs.shown());
   EXPECT_FALSE(search.LabelEncontra->isVisible());
   EXPECT_EQ(view->TextObs->Text(), QString("nota recusada"));
   EXPECT_TRUE(view->DataGeral->hasPendingChange());

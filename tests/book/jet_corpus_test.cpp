@@ -32,7 +32,9 @@ TEST(JetCorpus, EveryInputLoadsOrIsRefusedClearly) {
       EXPECT_FALSE(e.description().isEmpty());
     }
     sqlite3_close(db);
-    if (name.startsWith(QLatin1String("regress_"))) EXPECT_TRUE(refused);
+    if (name.startsWith(QLatin1String("regress_"))) {
+      EXPECT_TRUE(refused);
+    }
   }
 }
 

@@ -177,7 +177,8 @@ TEST_P(DeleteKeepsNovaTest, ConfirmedDeleteLeavesCmdNovaAsItWas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Nova, DeleteKeepsNovaTest,
-                         ::testing::Values(NovaBeforeDelete{"shown", true}, NovaBeforeDelete{"hidden", false}),
+                         ::testing::Values(NovaBeforeDelete{"shown", true},
+                                           NovaBeforeDelete{"hidden", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EditorTest, EnterOnTheConfirmationMeansNoAndDeletesNothing) {

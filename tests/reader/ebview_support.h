@@ -19,15 +19,15 @@
 
 #include "book/recordset.h"
 #include "reader/ebview.h"
-#include "reader/tips.h"
 #include "reader/entry_screen.h"
+#include "reader/tips.h"
 #include "runtime/controls.h"
 #include "runtime/data_control.h"
 #include "runtime/forms.h"
 #include "runtime/rich_text_box.h"
+#include "support/pictures.h"
 #include "support/printers.h"
 #include "support/scripted_dialogs.h"
-#include "support/pictures.h"
 #include "support/temp_book.h"
 
 namespace ebview_test {
