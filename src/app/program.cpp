@@ -44,35 +44,54 @@ const runtime::Services& Program::services() const { return m_forms->services();
 
 void Program::start() { m_forms->show(QStringLiteral("PainelEntrada")); }
 
+namespace {
+
+// The main window's page counters as the editor reaches them: through the
+// window that holds them. A child of the window, so it lives as long.
+class WindowCounters final : public QObject, public editor::PageCounters {
+ public:
+  explicit WindowCounters(reader::EbView* view) : QObject(view), m_view(view) {}
+  qint16 totalPaginas() const override { return m_view->TotalPaginas; }
+  void setTotalPaginas(qint16 count) override { m_view->TotalPaginas = count; }
+  qint16 novaPagina() const override { return m_view->NovaPagina; }
+  void setNovaPagina(qint16 number) override { m_view->NovaPagina = number; }
+
+ private:
+  reader::EbView* m_view;
+};
+
+}  // namespace
+
+reader::EbView* composeMainWindow(const runtime::Services& services) {
+  auto* view = new reader::EbView(services);
+  // The groups of the companion screens and of the editor go on the
+  // window's frame first; the stacking order and the tips are set once,
+  // when every group has placed its controls.
+  new editor::Editor(editor::PageControls{.window = view,
+                                          .counters = new WindowCounters(view),
+                                          .frame = view->frame(),
+                                          .DataGeral = view->DataGeral,
+                                          .TextNumDoc = view->TextNumDoc,
+                                          .TextValorDoc = view->TextValorDoc,
+                                          .TextNomeDoc = view->TextNomeDoc,
+                                          .TextTipoDoc = view->TextTipoDoc,
+                                          .TextDataEntrada = view->TextDataEntrada,
+                                          .TextDataEntrega = view->TextDataEntrega,
+                                          .TextObs = view->TextObs,
+                                          .RichTextBoxDocumento = view->RichTextBoxDocumento,
+                                          .ImageFoto = view->ImageFoto,
+                                          .LabelDispTotalDoc = view->LabelDispTotalDoc});
+  auto* openers = new screens::CompanionOpeners(view->frame(), view->services());
+  view->unloadHandler = [openers](int& cancel) { openers->eBView_Unload(cancel); };
+  view->restack();
+  reader::applyTips(view, view->LabelInfo);
+  return view;
+}
+
 void Program::registerForms() {
   auto& forms = *m_forms;
   forms.registerForm("PainelEntrada", [](const runtime::Services& s) { return new reader::EntryScreen(s); });
-  forms.registerForm("eBView", [](const runtime::Services& s) {
-    auto* view = new reader::EbView(s);
-    // Groups of the companion screens and of the editor are added here, on
-    // the window's frame, before the stacking order and the tips are set.
-    editor::PageControls pc{view,
-                            view->frame(),
-                            view->DataGeral,
-                            view->TextNumDoc,
-                            view->TextValorDoc,
-                            view->TextNomeDoc,
-                            view->TextTipoDoc,
-                            view->TextDataEntrada,
-                            view->TextDataEntrega,
-                            view->TextObs,
-                            view->RichTextBoxDocumento,
-                            view->ImageFoto,
-                            view->LabelDispTotalDoc,
-                            &view->TotalPaginas,
-                            &view->NovaPagina};
-    new editor::Editor(pc);
-    auto* openers = new screens::CompanionOpeners(view->frame(), view->services());
-    view->unloadHandler = [openers](int& cancel) { openers->eBView_Unload(cancel); };
-    view->restack();
-    reader::applyTips(view, view->LabelInfo);
-    return view;
-  });
+  forms.registerForm("eBView", [](const runtime::Services& s) { return composeMainWindow(s); });
   screens::registerForms(forms);
 }
 

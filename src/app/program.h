@@ -4,6 +4,10 @@
 
 #include "runtime/services.h"
 
+namespace reader {
+class EbView;
+}
+
 namespace runtime {
 class Clock;
 class Dialogs;
@@ -13,9 +17,15 @@ class Shell;
 
 namespace app {
 
+// The main window eBView as the program runs it: the window with its
+// reading side, the editor's commands and import panel, the companion
+// openers, the way out as the window's Unload handler, then the stacking
+// order and the status-line tips of every group, each set once. The form
+// run time calls it when eBView is first shown.
+reader::EbView* composeMainWindow(const runtime::Services& services);
+
 // The program: its services and every form, with the main window composed
-// of the groups of controls of the reader, the companion screens and the
-// editor.
+// by composeMainWindow. main() runs it, and so do the tests.
 class Program {
  public:
   // Production services: Qt dialogs, the xdg-open shell, the system clock.

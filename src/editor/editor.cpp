@@ -55,8 +55,8 @@ runtime::Command3D* command(QWidget* frame, const QString& name, const QString& 
 
 }  // namespace
 
-Editor::Editor(const PageControls& pc) : QObject(pc.window), m_pc(pc) {
-  QWidget* frame = pc.frame;
+Editor::Editor(const PageControls& page) : QObject(page.window), m_page(page) {
+  QWidget* frame = page.frame;
   LabelNomeDoc = caption(frame, QStringLiteral("LabelNomeDoc"), QStringLiteral("Capituo"), 0x00FFFFC0, 5160,
                          240, 645, 255);
   LabelTipoDoc = caption(frame, QStringLiteral("LabelTipoDoc"), QStringLiteral("Sub Capitulo:"), 0x00FFFFC0,
@@ -90,7 +90,7 @@ Editor::Editor(const PageControls& pc) : QObject(pc.window), m_pc(pc) {
   // bottom strip, and the commands lie over it so that they take the click.
   for (runtime::Command3D* c : {cmdAdd, cmdNova, cmdUpdate, Contador, cmdDelete, cmdRefresh}) c->raise();
 
-  m_import = new ImportPanel(pc, this);
+  m_import = new ImportPanel(page, this);
 
   connect(cmdAdd, &QToolButton::clicked, this, [this] { cmdAdd_Click(); });
   connect(cmdNova, &QToolButton::clicked, this, [this] { cmdNova_Click(); });
@@ -100,16 +100,18 @@ Editor::Editor(const PageControls& pc) : QObject(pc.window), m_pc(pc) {
   connect(cmdRefresh, &QToolButton::clicked, this, [this] { cmdRefresh_Click(); });
 
   // Nothing in the window shows the edit command; this chord does.
-  m_shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E), pc.window);
+  m_shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E), page.window);
   m_shortcut->setContext(Qt::WindowShortcut);
   connect(m_shortcut, &QShortcut::activated, this, [this] { cmdAdd->show(); });
 }
 
 Editor::~Editor() = default;
 
-book::Recordset& Editor::rs() const { return m_pc.DataGeral->Recordset(); }
+book::Recordset& Editor::rs() const { return m_page.DataGeral->Recordset(); }
 
-runtime::Dialogs& Editor::dialogs() const { return *m_pc.window->services().dialogs; }
+PageCounters& Editor::counters() const { return *m_page.counters; }
+
+runtime::Dialogs& Editor::dialogs() const { return *m_page.window->services().dialogs; }
 
 qint16 Editor::pageCount() const {
   const int count = rs().recordCount();
@@ -126,18 +128,18 @@ void Editor::ActivaEdicao() {
   LabelNomeDoc->setVisible(true);
   LabelTipoDoc->setVisible(true);
   LabelValorDoc->setVisible(true);
-  m_pc.TextNumDoc->setLocked(false);
-  m_pc.TextValorDoc->setLocked(false);
-  m_pc.TextNomeDoc->setLocked(false);
-  m_pc.TextTipoDoc->setLocked(false);
-  m_pc.TextDataEntrada->setLocked(false);
-  m_pc.TextDataEntrega->setLocked(false);
-  m_pc.TextObs->setLocked(false);
-  m_pc.RichTextBoxDocumento->setLocked(false);
+  m_page.TextNumDoc->setLocked(false);
+  m_page.TextValorDoc->setLocked(false);
+  m_page.TextNomeDoc->setLocked(false);
+  m_page.TextTipoDoc->setLocked(false);
+  m_page.TextDataEntrada->setLocked(false);
+  m_page.TextDataEntrega->setLocked(false);
+  m_page.TextObs->setLocked(false);
+  m_page.RichTextBoxDocumento->setLocked(false);
   LabelData->setVisible(true);
-  m_pc.TextDataEntrada->setVisible(true);
+  m_page.TextDataEntrada->setVisible(true);
   LabelDataEntrega->setVisible(true);
-  m_pc.TextDataEntrega->setVisible(true);
+  m_page.TextDataEntrega->setVisible(true);
   m_import->SSPanelListaImagens->setVisible(true);
 }
 
@@ -145,31 +147,31 @@ void Editor::DesactivaEdicao() {
   LabelNomeDoc->setVisible(false);
   LabelTipoDoc->setVisible(false);
   LabelValorDoc->setVisible(false);
-  m_pc.TextNumDoc->setLocked(true);
-  m_pc.TextValorDoc->setLocked(true);
-  m_pc.TextNomeDoc->setLocked(true);
-  m_pc.TextTipoDoc->setLocked(true);
-  m_pc.TextDataEntrada->setLocked(true);
-  m_pc.TextDataEntrega->setLocked(true);
-  m_pc.TextObs->setLocked(true);
-  m_pc.RichTextBoxDocumento->setLocked(true);
+  m_page.TextNumDoc->setLocked(true);
+  m_page.TextValorDoc->setLocked(true);
+  m_page.TextNomeDoc->setLocked(true);
+  m_page.TextTipoDoc->setLocked(true);
+  m_page.TextDataEntrada->setLocked(true);
+  m_page.TextDataEntrega->setLocked(true);
+  m_page.TextObs->setLocked(true);
+  m_page.RichTextBoxDocumento->setLocked(true);
   LabelData->setVisible(false);
-  m_pc.TextDataEntrada->setVisible(false);
+  m_page.TextDataEntrada->setVisible(false);
   LabelDataEntrega->setVisible(false);
-  m_pc.TextDataEntrega->setVisible(false);
+  m_page.TextDataEntrega->setVisible(false);
   m_import->SSPanelListaImagens->setVisible(false);
 }
 
 void Editor::ContaPaginas() {
   book::Recordset& r = rs();
   r.moveLast();
-  *m_pc.TotalPaginas = pageCount();
+  counters().setTotalPaginas(pageCount());
+  const qint16 count = counters().totalPaginas();
   // The count goes into the last page's number box only where it is that
   // page's number, or the page has none yet (the blank page): it must never
   // renumber a page that already has another number.
   const QVariant own = r.field(kNPag);
-  if (own.isNull() || own.toLongLong() == *m_pc.TotalPaginas)
-    m_pc.TextNumDoc->setText(QString::number(*m_pc.TotalPaginas));
+  if (own.isNull() || own.toLongLong() == count) m_page.TextNumDoc->setText(QString::number(count));
 }
 
 void Editor::VerificaErros(runtime::ErrorTrap& trap) {
@@ -181,11 +183,11 @@ void Editor::VerificaErros(runtime::ErrorTrap& trap) {
 void Editor::Contador_Click() {
   try {
     rs().moveLast();
-    *m_pc.TotalPaginas = pageCount();
-    m_pc.LabelDispTotalDoc->setCaption(QString::number(*m_pc.TotalPaginas));
+    counters().setTotalPaginas(pageCount());
+    m_page.LabelDispTotalDoc->setCaption(QString::number(counters().totalPaginas()));
   } catch (const book::Error& e) {
     // A refused write-back has been explained by the data control already.
-    if (m_pc.DataGeral->hasPendingChange()) return;
+    if (m_page.DataGeral->hasPendingChange()) return;
     dialogs().msgBox(QStringLiteral("Não foi possível contar as páginas: %1").arg(e.description()), 48,
                      QStringLiteral("Contagem invalida!"));
   }
@@ -193,10 +195,10 @@ void Editor::Contador_Click() {
 
 void Editor::cmdRefresh_Click() {
   try {
-    m_pc.DataGeral->Refresh();
+    m_page.DataGeral->Refresh();
   } catch (const book::Error& e) {
     // Edit mode stays, so the user keeps the page as typed and can retry.
-    if (m_pc.DataGeral->hasPendingChange()) return;
+    if (m_page.DataGeral->hasPendingChange()) return;
     dialogs().msgBox(QStringLiteral("Não foi possível fechar a edição: %1").arg(e.description()), 48,
                      QStringLiteral("Edição invalida!"));
     return;
@@ -235,25 +237,25 @@ void Editor::cmdUpdate_Click() {
   QString number, created, changed;
   bool createdIsDate = false;
   bool changedIsDate = false;
-  trap.step([&] { number = m_pc.TextNumDoc->Text(); });
-  trap.step([&] { created = m_pc.TextDataEntrada->Text(); });
-  trap.step([&] { changed = m_pc.TextDataEntrega->Text(); });
+  trap.step([&] { number = m_page.TextNumDoc->Text(); });
+  trap.step([&] { created = m_page.TextDataEntrada->Text(); });
+  trap.step([&] { changed = m_page.TextDataEntrega->Text(); });
   trap.step([&] { createdIsDate = runtime::IsDate(created); });
   trap.step([&] { changedIsDate = runtime::IsDate(changed); });
 
   const QString warning = QStringLiteral("AVISO");
   if (trap.test([&] { return number.isEmpty(); })) {
     dialogs().msgBox(QStringLiteral("Têm de inserire o nº de página"), 0, warning);
-    trap.step([&] { m_pc.TextNumDoc->setFocus(); });
+    trap.step([&] { m_page.TextNumDoc->setFocus(); });
   } else if (trap.test([&] { return !createdIsDate; })) {
     dialogs().msgBox(QStringLiteral("Formato de Data Inválido"), 0, warning);
-    trap.step([&] { m_pc.TextDataEntrada->setFocus(); });
+    trap.step([&] { m_page.TextDataEntrada->setFocus(); });
   } else if (trap.test([&] { return !changedIsDate; })) {
     dialogs().msgBox(QStringLiteral("Formato de Data Inválido"), 0, warning);
-    trap.step([&] { m_pc.TextDataEntrega->setFocus(); });
+    trap.step([&] { m_page.TextDataEntrega->setFocus(); });
   } else {
     VerificaErros(trap);
-    trap.step([&] { m_pc.DataGeral->UpdateRecord(); });
+    trap.step([&] { m_page.DataGeral->UpdateRecord(); });
     trap.step([&] { rs().setBookmark(rs().lastModified()); });
     trap.step([&] { cmdUpdate->setEnabled(false); });
     trap.step([&] { DesactivaEdicao(); });
@@ -266,8 +268,9 @@ void Editor::cmdUpdate_Click() {
 
 // ---------------------------------------------------------------- new page and delete
 
-void Editor::writeRow(runtime::ErrorTrap& trap, const QString& stamp, bool withNumber) {
-  runtime::Clock* clock = m_pc.window->services().clock;
+std::optional<book::Bookmark> Editor::writeRow(runtime::ErrorTrap& trap, const QString& stamp,
+                                               bool withNumber) {
+  runtime::Clock* clock = m_page.window->services().clock;
   // The fields and the write go to the new row only. When AddNew itself
   // failed (a changed page whose write-back was refused), the edit of the
   // current page may still be open: these steps then fail instead of
@@ -279,10 +282,11 @@ void Editor::writeRow(runtime::ErrorTrap& trap, const QString& stamp, bool withN
     return r;
   };
   trap.step([&] { rs().addNew(); });
-  if (withNumber) trap.step([&] { newRow().setField(kNPag, static_cast<int>(*m_pc.NovaPagina)); });
+  if (withNumber) trap.step([&] { newRow().setField(kNPag, static_cast<int>(counters().novaPagina())); });
   trap.step([&] { newRow().setField(kCapitulo, stamp + runtime::timeText(clock->time())); });
   trap.step([&] { newRow().setField(kDataEntrada, clock->date()); });
   trap.step([&] { newRow().setField(kDataModifica, clock->date()); });
+  std::optional<book::Bookmark> written;
   trap.step([&] {
     book::Recordset& r = newRow();
     try {
@@ -292,30 +296,43 @@ void Editor::writeRow(runtime::ErrorTrap& trap, const QString& stamp, bool withN
       if (r.editMode() == book::Recordset::EditMode::AddNew) r.cancelUpdate();
       throw;
     }
+    written = r.lastModified();
   });
+  return written;
 }
 
 void Editor::cmdNova_Click() {
   runtime::ErrorTrap trap;
   trap.step([&] { rs().moveLast(); });
-  trap.step([&] { *m_pc.TotalPaginas = pageCount(); });
+  trap.step([&] { counters().setTotalPaginas(pageCount()); });
   trap.step([&] {
-    if (*m_pc.TotalPaginas == 32767)
+    if (counters().totalPaginas() == 32767)
       throw book::Error(book::err::kOverflow,
                         QStringLiteral("Estouro: não cabe mais nenhuma página no eBook."));
-    *m_pc.TotalPaginas += 1;
+    counters().setTotalPaginas(counters().totalPaginas() + 1);
   });
-  trap.step([&] { *m_pc.NovaPagina = *m_pc.TotalPaginas; });
+  trap.step([&] { counters().setNovaPagina(counters().totalPaginas()); });
   const QString stamp = QStringLiteral("Página criada ás:");
+  std::optional<book::Bookmark> written;
   if (trap.test([&] { return rs().eof(); })) {
     dialogs().msgBox(kNewPageGuidance, 48, QStringLiteral("Arquivo vazio !"));
-    writeRow(trap, stamp, true);
+    written = writeRow(trap, stamp, true);
     trap.step([&] { rs().moveFirst(); });
   } else {
-    writeRow(trap, stamp, true);
+    written = writeRow(trap, stamp, true);
     trap.step([&] { rs().moveLast(); });
   }
   trap.step([&] { ContaPaginas(); });
+  // In stored order the new page is the last one and is current now. Under
+  // an index chosen by a search or the bookmark jump the last page in that
+  // order may be another one: the new page is then made current by its
+  // bookmark.
+  if (written) {
+    trap.step([&] {
+      book::Recordset& r = rs();
+      if (!r.hasCurrent() || r.bookmark() != *written) r.setBookmark(*written);
+    });
+  }
   trap.step([&] { cmdNova->setVisible(false); });
   if (trap.pending())
     dialogs().msgBox(QStringLiteral("Posição incorrecta no Arquivo ."), 48,

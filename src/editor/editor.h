@@ -3,13 +3,12 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
+
+#include "book/recordset.h"
 #include "editor/page_controls.h"
 
 class QShortcut;
-
-namespace book {
-class Recordset;
-}
 
 namespace runtime {
 class Command3D;
@@ -42,9 +41,9 @@ class ImportPanel;
 class Editor : public QObject {
   Q_OBJECT
  public:
-  // Requires: every member of pc set; pc.window's services carry dialogs and
-  // a clock. Builds the controls in pc.frame; parented to pc.window.
-  explicit Editor(const PageControls& pc);
+  // Requires: every member of page set; page.window's services carry dialogs
+  // and a clock. Builds the controls in page.frame; parented to page.window.
+  explicit Editor(const PageControls& page);
   ~Editor() override;
 
   // Edit command: opens the current page for change and enters edit mode.
@@ -53,7 +52,9 @@ class Editor : public QObject {
   // returns to reading.
   void cmdUpdate_Click();
   // New page: appends a page numbered row count + 1, stamped with the time,
-  // dated today, and makes it current. Past 32,767 rows the count does not
+  // dated today, and makes it current, also while an index chosen by a
+  // search or the bookmark jump is in force (in whose order the new page
+  // need not be last). Past 32,767 rows the count does not
   // fit: the failing step leaves TotalPaginas as it was (at 32,767 it is
   // not raised), the page is tried with the number that follows from it
   // (the table refuses it when a page has it already), and the closing box
@@ -111,16 +112,18 @@ class Editor : public QObject {
 
  private:
   book::Recordset& rs() const;
+  PageCounters& counters() const;
   runtime::Dialogs& dialogs() const;
   // Row count as the 16-bit page count; throws on overflow.
   qint16 pageCount() const;
   // AddNew with the stamp and today's dates (and NPag when given), Update;
   // each a step of trap. A refused row is dropped, as a move drops it. The
   // field and write steps fail, touching no row, when AddNew did not start
-  // the new row.
-  void writeRow(runtime::ErrorTrap& trap, const QString& stamp, bool withNumber);
+  // the new row. Returns the bookmark of the row written, none when no row
+  // was written.
+  std::optional<book::Bookmark> writeRow(runtime::ErrorTrap& trap, const QString& stamp, bool withNumber);
 
-  PageControls m_pc;
+  PageControls m_page;
   ImportPanel* m_import = nullptr;
   QShortcut* m_shortcut = nullptr;
 };

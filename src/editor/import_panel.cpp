@@ -49,9 +49,9 @@ runtime::TextBox* patternBox(QWidget* panel, const QString& name, const QString&
 
 }  // namespace
 
-ImportPanel::ImportPanel(const PageControls& pc, QObject* parent) : QObject(parent), m_pc(pc) {
+ImportPanel::ImportPanel(const PageControls& page, QObject* parent) : QObject(parent), m_page(page) {
   SSPanelListaImagens =
-      new runtime::Panel3D(pc.frame, QStringLiteral("SSPanelListaImagens"), QStringLiteral(" "));
+      new runtime::Panel3D(page.frame, QStringLiteral("SSPanelListaImagens"), QStringLiteral(" "));
   SSPanelListaImagens->setAccessibleName(QStringLiteral("Importação de ficheiros"));
   SSPanelListaImagens->setColors(0x00C0C0C0, 0x00000000);
   SSPanelListaImagens->setFont(runtime::formFont(QStringLiteral("MS Sans Serif"), 8.25));
@@ -109,7 +109,7 @@ void ImportPanel::driveChange(runtime::DriveList* drive, runtime::DirList* dir) 
   try {
     dir->setPath(drive->Drive());
   } catch (const book::Error& e) {
-    m_pc.window->services().dialogs->msgBox(
+    m_page.window->services().dialogs->msgBox(
         QStringLiteral("Não foi possível abrir a unidade %1: %2").arg(drive->Drive(), e.description()), 48,
         QStringLiteral("Unidade invalida!"));
   }
@@ -128,12 +128,12 @@ void ImportPanel::Dir2_Change() { dirChange(Dir2, File2, Text2); }
 bool ImportPanel::pageIsCurrent() const {
   bool current = false;
   try {
-    const book::Recordset& r = m_pc.DataGeral->Recordset();
+    const book::Recordset& r = m_page.DataGeral->Recordset();
     current = r.hasCurrent() || r.editMode() == book::Recordset::EditMode::AddNew;
   } catch (const book::Error&) {
   }
   if (!current)
-    m_pc.window->services().dialogs->msgBox(kNoPagePrompt, 48, QStringLiteral("Importação invalida!"));
+    m_page.window->services().dialogs->msgBox(kNoPagePrompt, 48, QStringLiteral("Importação invalida!"));
   return current;
 }
 
@@ -144,9 +144,9 @@ void ImportPanel::File1_Click() {
   CommonDialog1.InitDir = File1->Path();
   CommonDialog1.FileName = fullName;
   try {
-    m_pc.RichTextBoxDocumento->LoadFile(CommonDialog1.FileName);
+    m_page.RichTextBoxDocumento->LoadFile(CommonDialog1.FileName);
   } catch (const book::Error& e) {
-    m_pc.window->services().dialogs->msgBox(
+    m_page.window->services().dialogs->msgBox(
         QStringLiteral("Não foi possível ler o ficheiro %1: %2").arg(CommonDialog1.FileName, e.description()),
         48, QStringLiteral("Importação invalida!"));
   }
@@ -158,10 +158,10 @@ void ImportPanel::File2_Click() {
   runtime::ErrorTrap trap;
   trap.step([&] {
     const runtime::LoadedPicture picture = runtime::loadPicture(fullName);
-    m_pc.ImageFoto->setPicture(picture.bytes, picture.image);
+    m_page.ImageFoto->setPicture(picture.bytes, picture.image);
   });
   if (trap.pending())
-    m_pc.window->services().dialogs->msgBox(QStringLiteral("Não encontra o Ficheiro *.BMP"), 0, QString());
+    m_page.window->services().dialogs->msgBox(QStringLiteral("Não encontra o Ficheiro *.BMP"), 0, QString());
 }
 
 }  // namespace editor

@@ -28,9 +28,10 @@ namespace editor {
 class ImportPanel : public QObject {
   Q_OBJECT
  public:
-  // Requires: pc.frame, pc.DataGeral, pc.RichTextBoxDocumento, pc.ImageFoto and the
-  // window's dialogs. Parented to parent.
-  ImportPanel(const PageControls& pc, QObject* parent);
+  // Requires: page.window, page.frame, page.DataGeral,
+  // page.RichTextBoxDocumento, page.ImageFoto and the window's dialogs.
+  // Parented to parent.
+  ImportPanel(const PageControls& page, QObject* parent);
 
   // Hides the panel; nothing else changes.
   void BotaoFechaListaImagens_Click();
@@ -82,7 +83,7 @@ class ImportPanel : public QObject {
   // True when a page is current; else shows kNoPagePrompt.
   bool pageIsCurrent() const;
 
-  PageControls m_pc;
+  PageControls m_page;
 };
 
 }  // namespace editor

@@ -12,7 +12,6 @@
 #include "book/recordset.h"
 #include "reader/bookmarks.h"
 #include "reader/search_panel.h"
-#include "reader/tips.h"
 #include "runtime/art.h"
 #include "runtime/controls.h"
 #include "runtime/data_control.h"
@@ -232,9 +231,6 @@ EbView::EbView(const runtime::Services& services) : Form(services, QStringLitera
   // The groups of the reading side that have classes of their own.
   m_search = new SearchPanel(*this);
   m_bookmarks = new Bookmarks(*this);
-
-  applyTips(this, LabelInfo);
-  restack();
 }
 
 EbView::~EbView() = default;

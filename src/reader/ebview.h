@@ -28,7 +28,10 @@ class SearchPanel;
 // bookmarks, its search panel and its status line. The companion openers
 // (screens) and the editor's commands and import panel (editor) are groups
 // of their own, built on this window's frame by the program's composition
-// (app); they reach the page controls through the members below.
+// (app); they reach the page controls through the members below. The
+// composition then sets the stacking order (restack) and the status-line
+// tips (reader::applyTips) once, for every group together; the window's
+// constructor sets neither.
 class EbView : public runtime::Form {
   Q_OBJECT
  public:

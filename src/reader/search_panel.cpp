@@ -147,8 +147,15 @@ void SearchPanel::BotaoPesquisa_Click() {
     trap.step([&] { data().Recordset().setIndex(choice->index); });
     // The answer goes to the seek as the reader left it: the empty text of
     // Cancel and an untouched default text are sought like any other.
-    trap.step([&] { data().Recordset().seek(QStringLiteral("="), answer); });
-    if (trap.test([&] { return !data().Recordset().noMatch(); })) {
+    // A seek that fails with an error (a page number that is no number, a
+    // note the book refuses before the move) found nothing: the steps for
+    // nothing found run, never "Encontrada !".
+    bool sought = false;
+    trap.step([&] {
+      data().Recordset().seek(QStringLiteral("="), answer);
+      sought = true;
+    });
+    if (trap.test([&] { return sought && !data().Recordset().noMatch(); })) {
       LabelPesqEfectuada->show();
       LabelEncontra->show();
     } else {

@@ -55,8 +55,8 @@ class SearchPanel : public QObject {
   // a reading that fails counts as found): "Pesquisa efectuada !" and
   // "Encontrada !". Not found: MoveFirst, Refresh, "Pesquisa efectuada !"
   // and "Não Encontrada !". A seek that fails with an error (a page number
-  // that is not a number) leaves the no-match flag as it was, and the
-  // result follows that flag. Then the options are cleared (page number,
+  // that is not a number) found nothing: the steps for nothing found run,
+  // so "Encontrada !" never shows for it. Then the options are cleared (page number,
   // chapter, sub-chapter), BotaoPesquisa is hidden and, when a step failed,
   // the box "Não existente." (48) titled "Pesquisa invalida!" shows.
   // With no option selected only the closing steps run.

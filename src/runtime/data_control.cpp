@@ -9,6 +9,7 @@
 #include "book/error.h"
 #include "runtime/bound_control.h"
 #include "runtime/dialogs.h"
+#include "runtime/error_trap.h"
 #include "runtime/form.h"
 #include "runtime/units.h"
 
@@ -150,7 +151,11 @@ void DataControl::beforeMove() {
   try {
     writeBack();
   } catch (const book::Error& e) {
-    if (goOnAfterRefusal(e)) return;
+    // The change stays in its control. A move made by a step of a
+    // handler's error trap leaves the failure to that trap, and the
+    // handler's one closing box reports it; otherwise say why it could not
+    // be stored, and let the reader choose where the book allows it.
+    if (!ErrorTrap::trapping() && goOnAfterRefusal(e)) return;
     throw;
   }
 }

@@ -28,6 +28,13 @@ class Form;
 // bookmark, Refresh, AddNew) and when its form unloads. Visible, it is the
 // navigation bar: first, previous, caption, next, last. A step past either
 // end leaves no current row and disables the arrow that took it.
+//
+// A write-back the book refuses keeps the change in its control and fails
+// the move. Its own box ("Não foi possível gravar as alterações desta
+// página: <reason>") shows for the arrows and for moves made by code outside
+// any error trap; a move made by a step of a handler's error trap raises to
+// that trap alone, so the handler's one closing box reports it. Unload asks
+// whether to leave without the change (storeBeforeLeaving).
 class DataControl : public QWidget, public book::MoveObserver {
   Q_OBJECT
  public:

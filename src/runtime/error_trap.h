@@ -12,10 +12,19 @@ namespace runtime {
 // step that throws leaves its error pending and the next step runs. The
 // handler tests pending() at its end. Arming a new trap (constructing it or
 // calling clear()) drops any earlier error.
+//
+// A failure inside a step (or a test) belongs to the trap alone: the
+// handler's one closing box reports it. Services that would otherwise show
+// a box of their own for a failure (the data control's write-back before a
+// move) ask trapping() and leave the report to the trap.
 class ErrorTrap {
  public:
+  // True while a step or a test of any trap runs on this thread.
+  static bool trapping() { return depth() > 0; }
+
   template <class F>
   void step(F&& f) noexcept {
+    const Running running;
     try {
       f();
     } catch (const book::Error& e) {
@@ -31,6 +40,7 @@ class ErrorTrap {
   // with the branch that the test guards.
   template <class F>
   bool test(F&& condition) noexcept {
+    const Running running;
     try {
       return static_cast<bool>(condition());
     } catch (const book::Error& e) {
@@ -52,6 +62,18 @@ class ErrorTrap {
   }
 
  private:
+  static int& depth() {
+    thread_local int running = 0;
+    return running;
+  }
+  // Marks a step or a test as running for its lifetime.
+  struct Running {
+    Running() { ++depth(); }
+    ~Running() { --depth(); }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+  };
+
   void setPending(int number, const QString& description) {
     m_number = number == 0 ? 5 : number;
     m_description = description;

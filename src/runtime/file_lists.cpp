@@ -90,7 +90,13 @@ DriveList::DriveList(QWidget* parent, const QString& name) : QComboBox(parent) {
   const QString current = driveOf(QDir::currentPath());
   const int index = findText(current);
   if (index >= 0) setCurrentIndex(index);
-  connect(this, &QComboBox::activated, this, [this] { emit Change(); });
+  m_shown = currentIndex();
+  // Choosing the drive already shown again changes nothing.
+  connect(this, &QComboBox::activated, this, [this](int index) {
+    if (index == m_shown) return;
+    m_shown = index;
+    emit Change();
+  });
 }
 
 void DriveList::fill() {
@@ -109,6 +115,7 @@ void DriveList::setDrive(const QString& drive) {
   }
   if (index < 0) throw book::Error(68, QStringLiteral("Unidade não disponível: %1").arg(drive));
   setCurrentIndex(index);
+  m_shown = index;
   emit Change();
 }
 
@@ -269,6 +276,16 @@ void FileList::fill() {
   for (const QFileInfo& f : files)
     if (matches(m_pattern, f.fileName())) addItem(f.fileName());
   setCurrentRow(-1);
+  m_filling = false;
+}
+
+void FileList::focusInEvent(QFocusEvent* event) {
+  // A list view makes its first entry current when it takes the focus with
+  // none chosen. Focus alone chooses nothing: no Click, no entry chosen.
+  const bool none = currentRow() < 0;
+  m_filling = true;
+  QListWidget::focusInEvent(event);
+  if (none && currentRow() >= 0) setCurrentRow(-1);
   m_filling = false;
 }
 

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+class QFocusEvent;
 class QKeyEvent;
 class QMouseEvent;
 
@@ -20,7 +21,8 @@ namespace runtime {
 // folder path by that bracketed tail.
 
 // Drive list: a drop-down of the mounted volumes. Starts on the volume that
-// holds the process's current folder.
+// holds the process's current folder. The user's choice of another drive
+// raises Change; choosing the drive already shown again raises none.
 class DriveList : public QComboBox {
   Q_OBJECT
  public:
@@ -45,7 +47,7 @@ class DriveList : public QComboBox {
 
  private:
   void fill();
-  bool m_setting = false;
+  int m_shown = -1;  // the drive whose folders the set shows
 };
 
 // Folder list: the folders from the root of the current folder's volume down
@@ -83,7 +85,8 @@ class DirList : public QListWidget {
 
 // File list: the files of one folder that match its pattern. A change of
 // the chosen entry, by a click or the arrow keys, raises Click; so does a
-// click on the entry already chosen.
+// click on the entry already chosen. Taking the keyboard focus (Tab) chooses
+// nothing and raises no Click.
 class FileList : public QListWidget {
   Q_OBJECT
  public:
@@ -108,6 +111,7 @@ class FileList : public QListWidget {
   void Click();
 
  protected:
+  void focusInEvent(QFocusEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
 
  private:

@@ -20,9 +20,11 @@ constexpr int kXdgFileNotFound = 2;
 
 XdgShell::XdgShell(QString program, int waitMs) : m_program(std::move(program)), m_waitMs(waitMs) {}
 
+// xdg-open takes the document alone: no parameters, and the desktop's
+// handler chooses how its window shows.
 std::optional<qint32> XdgShell::shellExecute(const QString& operation, const QString& file,
-                                             const QString& parameters, const QString& directory,
-                                             int showCommand) {
+                                             const QString& /*parameters*/, const QString& directory,
+                                             int /*showCommand*/) {
   if (!operation.isEmpty() && operation.compare(QLatin1String("open"), Qt::CaseInsensitive) != 0)
     return kNoAssociation;
   if (file.isEmpty()) return kFileNotFound;

@@ -135,7 +135,9 @@ TEST_P(StateTableTest, CommandsAndLocksFollowTheTable) {
                                                     {ed->Contador, kContador}, {ed->cmdDelete, kDelete}};
   for (auto [command, bit] : commands) {
     EXPECT_EQ(command->isVisible(), (c.visible & bit) != 0) << command->objectName().toStdString();
-    if (command != ed->cmdUpdate) EXPECT_TRUE(command->isEnabled()) << command->objectName().toStdString();
+    if (command != ed->cmdUpdate) {
+      EXPECT_TRUE(command->isEnabled()) << command->objectName().toStdString();
+    }
   }
   EXPECT_EQ(ed->cmdUpdate->isEnabled(), c.updateEnabled);
 
@@ -144,7 +146,9 @@ TEST_P(StateTableTest, CommandsAndLocksFollowTheTable) {
                                view->TextTipoDoc, view->TextDataEntrada, view->TextDataEntrega};
   for (auto* box : boxes) EXPECT_EQ(box->isLocked(), !editing) << box->objectName().toStdString();
   EXPECT_EQ(view->TextObs->isLocked(), c.state == State::Reading);
-  if (c.state != State::AsLoaded) EXPECT_EQ(view->RichTextBoxDocumento->isLocked(), !editing);
+  if (c.state != State::AsLoaded) {
+    EXPECT_EQ(view->RichTextBoxDocumento->isLocked(), !editing);
+  }
   QWidget* shownWhileEditing[] = {ed->LabelNomeDoc,     ed->LabelTipoDoc,      ed->LabelValorDoc,
                                   ed->LabelData,        view->TextDataEntrada, ed->LabelDataEntrega,
                                   view->TextDataEntrega};
@@ -389,7 +393,9 @@ TEST_P(ContaPaginasGuardTest, WritesTheCountOnlyWhereItIsThePagesOwnNumber) {
   ed->ContaPaginas();
   EXPECT_EQ(view->TotalPaginas, static_cast<qint16>(c.numbers.size()));
   EXPECT_EQ(view->TextNumDoc->Text(), c.expectedBox);
-  if (!c.written) EXPECT_FALSE(view->TextNumDoc->isChanged());
+  if (!c.written) {
+    EXPECT_FALSE(view->TextNumDoc->isChanged());
+  }
   // The next write-back stores nothing into another page's number.
   rs().moveFirst();
   const int last = static_cast<int>(c.numbers.size()) - 1;

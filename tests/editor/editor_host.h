@@ -79,26 +79,33 @@ class HostView : public runtime::Form {
     DataGeral->bind(TextDataEntrega, "DataModifica");
     DataGeral->bind(TextObs, "NotasAutor");
 
-    editor::PageControls pc{this,
-                            PainelEntrada,
-                            DataGeral,
-                            TextNumDoc,
-                            TextValorDoc,
-                            TextNomeDoc,
-                            TextTipoDoc,
-                            TextDataEntrada,
-                            TextDataEntrega,
-                            TextObs,
-                            RichTextBoxDocumento,
-                            ImageFoto,
-                            LabelDispTotalDoc,
-                            &TotalPaginas,
-                            &NovaPagina};
-    ed = new editor::Editor(pc);
+    ed = new editor::Editor(editor::PageControls{.window = this,
+                                                 .counters = &counters,
+                                                 .frame = PainelEntrada,
+                                                 .DataGeral = DataGeral,
+                                                 .TextNumDoc = TextNumDoc,
+                                                 .TextValorDoc = TextValorDoc,
+                                                 .TextNomeDoc = TextNomeDoc,
+                                                 .TextTipoDoc = TextTipoDoc,
+                                                 .TextDataEntrada = TextDataEntrada,
+                                                 .TextDataEntrega = TextDataEntrega,
+                                                 .TextObs = TextObs,
+                                                 .RichTextBoxDocumento = RichTextBoxDocumento,
+                                                 .ImageFoto = ImageFoto,
+                                                 .LabelDispTotalDoc = LabelDispTotalDoc});
   }
 
   qint16 TotalPaginas = 0;
   qint16 NovaPagina = 0;
+  // The two counters as the editor reaches them, through this window.
+  struct Counters : editor::PageCounters {
+    explicit Counters(HostView* v) : view(v) {}
+    qint16 totalPaginas() const override { return view->TotalPaginas; }
+    void setTotalPaginas(qint16 count) override { view->TotalPaginas = count; }
+    qint16 novaPagina() const override { return view->NovaPagina; }
+    void setNovaPagina(qint16 number) override { view->NovaPagina = number; }
+    HostView* view;
+  } counters{this};
   QFrame* PainelEntrada;
   runtime::TextBox *TextNomeDoc, *TextTipoDoc, *TextNumDoc, *TextValorDoc, *TextDataEntrada, *TextDataEntrega;
   runtime::Label* LabelDispTotalDoc;

@@ -4,11 +4,19 @@
 
 using namespace editor_test;
 
+// The two guidance prompts, as the user must read them, word for word.
+const QString kNewPageGuidance = QStringLiteral(
+    "Edição de nova página. Agora deve activar o botão: [Edição ou Alteração da página] e não esqueça de "
+    "gravar no botão:[Grava.] ");
+const QString kBlankPageGuidance = QStringLiteral(
+    "Apagou o ultimo Documento - Edição de novo documento. Agora deve activar o botão: [Edição ou Alteração "
+    "de documento] e não esqueça de gravar no botão:[Grava documento.] ");
+
 TEST_F(EditorTest, GuidanceTextsKeepTheirExactLengths) {
-  EXPECT_EQ(editor::Editor::kNewPageGuidance.size(), 125);
-  EXPECT_EQ(editor::Editor::kBlankPageGuidance.size(), 169);
-  EXPECT_TRUE(editor::Editor::kNewPageGuidance.endsWith(QLatin1Char(' ')));
-  EXPECT_TRUE(editor::Editor::kBlankPageGuidance.endsWith(QLatin1Char(' ')));
+  EXPECT_EQ(kNewPageGuidance.size(), 125);
+  EXPECT_EQ(kBlankPageGuidance.size(), 169);
+  EXPECT_EQ(editor::Editor::kNewPageGuidance, kNewPageGuidance);
+  EXPECT_EQ(editor::Editor::kBlankPageGuidance, kBlankPageGuidance);
 }
 
 class NewPageTest : public EditorTest, public ::testing::WithParamInterface<int> {};
@@ -44,7 +52,7 @@ TEST_F(EditorTest, NewPageOnAnEmptyTableGetsNumberOneAndShowsTwoBoxes) {
   ed->cmdNova->show();
   press(ed->cmdNova);
   ASSERT_EQ(dialogs.shown().size(), 2);
-  EXPECT_EQ(dialogs.shown()[0].prompt, editor::Editor::kNewPageGuidance);
+  EXPECT_EQ(dialogs.shown()[0].prompt, kNewPageGuidance);
   EXPECT_EQ(dialogs.shown()[0].buttons, 48);
   EXPECT_EQ(dialogs.shown()[0].title, QString("Arquivo vazio !"));
   EXPECT_EQ(dialogs.shown()[1].prompt, QString("Posição incorrecta no Arquivo ."));
@@ -112,7 +120,7 @@ TEST_F(EditorTest, DeletingTheOnlyPageLeavesOneBlankPageNumberedOne) {
   press(ed->cmdDelete);
 
   ASSERT_EQ(dialogs.shown().size(), 3) << dialogs.prompts().join(" | ").toStdString();
-  EXPECT_EQ(dialogs.shown()[1].prompt, editor::Editor::kBlankPageGuidance);
+  EXPECT_EQ(dialogs.shown()[1].prompt, kBlankPageGuidance);
   EXPECT_EQ(dialogs.shown()[1].buttons, 48);
   EXPECT_EQ(dialogs.shown()[1].title, QString("Arquivo vazio !"));
   EXPECT_EQ(dialogs.shown()[2].prompt, QString("Posição incorrecta no eBook ."));
@@ -135,6 +143,43 @@ TEST_F(EditorTest, DeletingTheOnlyPageLeavesOneBlankPageNumberedOne) {
   EXPECT_TRUE(ed->cmdRefresh->isVisible());
   EXPECT_FALSE(ed->cmdDelete->isVisible());
 }
+
+// A confirmed delete leaves cmdNova as it was: shown when a save or the
+// finish command had shown it, hidden when the new-page command had hidden
+// it.
+struct NovaBeforeDelete {
+  const char* name;
+  bool shown;  // cmdNova before the delete
+};
+void PrintTo(const NovaBeforeDelete& c, std::ostream* os) { *os << c.name; }
+
+class DeleteKeepsNovaTest : public EditorTest, public ::testing::WithParamInterface<NovaBeforeDelete> {};
+
+TEST_P(DeleteKeepsNovaTest, ConfirmedDeleteLeavesCmdNovaAsItWas) {
+  addPages(3);
+  open();
+  enterEditMode();
+  press(ed->cmdRefresh);  // cmdNova shows
+  ASSERT_TRUE(ed->cmdNova->isVisible());
+  if (!GetParam().shown) {
+    press(ed->cmdNova);  // hides itself
+    ASSERT_FALSE(ed->cmdNova->isVisible());
+  }
+  press(ed->cmdAdd);
+  dialogs.answerMessage(runtime::vbYes);
+  press(ed->cmdDelete);
+  ASSERT_EQ(dialogs.shown().size(), 1) << dialogs.prompts().join(" | ").toStdString();
+  EXPECT_EQ(book.rowCount("Geral"), GetParam().shown ? 2 : 3);
+  EXPECT_EQ(ed->cmdNova->isVisible(), GetParam().shown);
+  EXPECT_TRUE(ed->cmdRefresh->isVisible());
+  EXPECT_FALSE(ed->cmdDelete->isVisible());
+  EXPECT_TRUE(view->TextObs->isLocked());
+}
+
+INSTANTIATE_TEST_SUITE_P(Nova, DeleteKeepsNovaTest,
+                         ::testing::Values(NovaBeforeDelete{"shown", true},
+                                           NovaBeforeDelete{"hidden", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EditorTest, EnterOnTheConfirmationMeansNoAndDeletesNothing) {
   addPages(2);

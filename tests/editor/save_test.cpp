@@ -110,10 +110,39 @@ TEST_F(EditorTest, AnEmptyChapterIsNotCheckedAndIsSaved) {
   EXPECT_TRUE(book.value("Geral", 0, "Capitulo").isNull());
 }
 
-TEST_F(EditorTest, ARepeatedPageNumberLeavesTheStoredRowAndShowsTheClosingBox) {
+// What the session did before the refused save. The save's bookmark step
+// moves to the row written last; after an earlier save or a stored note
+// there is one, and the move tries the refused page again.
+struct Before {
+  const char* name;
+  bool earlierSave;  // page 1 saved in edit mode
+  bool storedNote;   // a note typed on page 3 and stored by an arrow
+};
+void PrintTo(const Before& c, std::ostream* os) { *os << c.name; }
+
+class RepeatedNumberTest : public EditorTest, public ::testing::WithParamInterface<Before> {};
+
+TEST_P(RepeatedNumberTest, ARepeatedPageNumberLeavesTheStoredRowAndShowsTheClosingBox) {
+  const Before& before = GetParam();
   addPages(3);
   open();
+  if (before.storedNote) {
+    view->DataGeral->lastButton()->click();
+    view->TextObs->setFocus();
+    QTest::keyClicks(view->TextObs, "lida");
+    view->DataGeral->firstButton()->click();
+    ASSERT_EQ(book.value("Geral", 2, "NotasAutor"), QVariant(QString("lida")));
+  }
+  if (before.earlierSave) {
+    enterEditMode();
+    type(view->TextNomeDoc, "Gravada");
+    press(ed->cmdUpdate);
+    ASSERT_TRUE(dialogs.shown().isEmpty()) << dialogs.prompts().join(" | ").toStdString();
+    ASSERT_EQ(book.value("Geral", 0, "Capitulo"), QVariant(QString("Gravada")));
+  }
+  view->DataGeral->firstButton()->click();
   view->DataGeral->nextButton()->click();  // page 2
+  ASSERT_EQ(view->TextNumDoc->Text(), QString("2"));
   enterEditMode();
   type(view->TextNumDoc, "1");
   type(view->TextNomeDoc, "Repetida");
@@ -133,7 +162,14 @@ TEST_F(EditorTest, ARepeatedPageNumberLeavesTheStoredRowAndShowsTheClosingBox) {
   EXPECT_TRUE(view->TextNumDoc->isLocked());
   // The typed values are still there, so nothing typed is lost.
   EXPECT_EQ(view->TextNumDoc->Text(), QString("1"));
+  EXPECT_EQ(view->TextNomeDoc->Text(), QString("Repetida"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Session, RepeatedNumberTest,
+                         ::testing::Values(Before{"first_in_the_session", false, false},
+                                           Before{"after_an_earlier_save", true, false},
+                                           Before{"after_a_stored_note", false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EditorTest, APageNumberOfBlanksPassesTheCheckAndFailsTheSave) {
   addPages(2);

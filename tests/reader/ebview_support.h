@@ -20,13 +20,14 @@
 #include "book/recordset.h"
 #include "reader/ebview.h"
 #include "reader/entry_screen.h"
+#include "reader/tips.h"
 #include "runtime/controls.h"
 #include "runtime/data_control.h"
 #include "runtime/forms.h"
 #include "runtime/rich_text_box.h"
+#include "support/pictures.h"
 #include "support/printers.h"
 #include "support/scripted_dialogs.h"
-#include "support/pictures.h"
 #include "support/temp_book.h"
 
 namespace ebview_test {
@@ -79,7 +80,10 @@ class WindowTest : public ::testing::Test {
                         [](const runtime::Services& s) { return new reader::EntryScreen(s); });
     forms->registerForm(QStringLiteral("eBView"), [](const runtime::Services& s) {
       auto* view = new reader::EbView(s);
+      // The reading side alone, finished as the program's composition
+      // finishes the window: stacked, and its tips hooked.
       view->restack();
+      reader::applyTips(view, view->LabelInfo);
       return view;
     });
   }

@@ -18,6 +18,7 @@
 #include "reader/bookmarks.h"
 #include "reader/ebview.h"
 #include "reader/search_panel.h"
+#include "reader/tips.h"
 #include "runtime/controls.h"
 #include "runtime/data_control.h"
 #include "runtime/forms.h"
@@ -77,7 +78,10 @@ class ViewTest : public ::testing::Test {
     forms = std::make_unique<runtime::Forms>(s);
     forms->registerForm(QStringLiteral("eBView"), [](const runtime::Services& s) {
       auto* v = new View(s);
+      // The reading side alone, finished as the program's composition
+      // finishes the window: stacked, and its tips hooked.
       v->restack();
+      reader::applyTips(v, v->LabelInfo);
       return v;
     });
     view = static_cast<View*>(forms->show(QStringLiteral("eBView")));

@@ -119,12 +119,13 @@ const QString kCancel = testing_support::ScriptedDialogs::kCancelInput;
 const SearchCase kSearches[] = {
     {"NumberFound", "Num", "4", true, false, "4", "Num", "5"},
     {"NumberNotFound", "Num", "9", false, false, "3", "", "1"},
-    // A text that isn't a number makes the seek fail; the no-match flag, as
-    // the seek left it (false), takes the found branch: the page on show
-    // stays, with the index Num.
-    {"NumberCancel", "Num", kCancel, true, true, "3", "Num", "4"},
-    {"NumberDefaultText", "Num", QString(), true, true, "3", "Num", "4"},
-    {"NumberWord", "Num", "quatro", true, true, "3", "Num", "4"},
+    // A text that isn't a number makes the seek fail: that found nothing,
+    // although the no-match flag of a fresh window reads false. The steps
+    // for nothing found run (first page, rebuilt recordset, "Não
+    // Encontrada !"), then the box.
+    {"NumberCancel", "Num", kCancel, false, true, "3", "", "1"},
+    {"NumberDefaultText", "Num", QString(), false, true, "3", "", "1"},
+    {"NumberWord", "Num", "quatro", false, true, "3", "", "1"},
     {"ChapterFound", "CAP", "Capítulo Um", true, false, "1", "CAP", "2"},
     {"ChapterOtherCase", "CAP", "capítulo um", true, false, "1", "CAP", "2"},
     {"ChapterOneWord", "CAP", "Capítulo", false, false, "3", "", "1"},
@@ -248,15 +249,15 @@ TEST_F(SearchTest, StateTableAfterEveryEvent) {
   nextArrow();
   EXPECT_EQ(npag(), QString("1"));
 
-  // Failed.
+  // Failed: a seek that fails found nothing.
   click(p.OptionNumPag);
   dialogs.cancelInput();
   click(p.BotaoPesquisa);
-  EXPECT_EQ(state(), (PanelState{true, false, false, false, false, true, true, true, false}));
+  EXPECT_EQ(state(), (PanelState{true, false, false, false, false, true, true, false, true}));
   EXPECT_EQ(dialogs.shown().last().prompt, kNotThere);
 
   click(p.BotFechaPesquisa);
-  EXPECT_EQ(state(), (PanelState{false, false, false, false, false, false, true, true, false}));
+  EXPECT_EQ(state(), (PanelState{false, false, false, false, false, false, true, false, true}));
   ASSERT_EQ(dialogs.shown().size(), 5);  // four input boxes, one error box
 }
 
@@ -281,10 +282,11 @@ TEST_F(SearchTest, WindowRepaginateDropsTheSearchIndex) {
   EXPECT_EQ(state(), (PanelState{true, false, false, false, false, true, true, true, false}));
 }
 
-// A page-number seek that fails keeps the no-match flag that the previous
-// seek left: after a seek that found nothing, the steps for nothing found
-// run (first page, rebuilt recordset, "Não Encontrada !") before the box.
-TEST_F(SearchTest, FailedSeekFollowsTheFlagItFound) {
+// A page-number seek that fails counts as nothing found whatever no-match
+// flag the previous seek left: here a seek that found nothing; the steps for
+// nothing found run (first page, rebuilt recordset, "Não Encontrada !")
+// before the box.
+TEST_F(SearchTest, FailedSeekAfterAMissIsNothingFound) {
   openWith(sixPages());
   nextArrow();
   ASSERT_EQ(npag(), QString("1"));

@@ -83,7 +83,9 @@ TEST_P(RtfDamaged, KeepsWhatCanBeRead) {
   const QString text = rtf_test::text(doc);
   EXPECT_TRUE(text.contains(c.survives)) << text.left(200).toStdString();
   EXPECT_LE(text.size(), c.maxLength);
-  if (!c.absent.isEmpty()) EXPECT_FALSE(text.contains(c.absent));
+  if (!c.absent.isEmpty()) {
+    EXPECT_FALSE(text.contains(c.absent));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RtfDamaged, testing::ValuesIn(kDamaged),
@@ -118,7 +120,9 @@ TEST(RtfDamaged, TruncatedAndAlteredDocuments) {
     ASSERT_TRUE(rtf::read(rtf.left(cut), &doc) || cut < 5);
     const QString text = rtf_test::text(doc);
     EXPECT_LE(text.size(), full.size()) << "cut at " << cut;
-    if (cut > firstEnd) EXPECT_TRUE(text.startsWith(original.begin().text())) << cut;
+    if (cut > firstEnd) {
+      EXPECT_TRUE(text.startsWith(original.begin().text())) << cut;
+    }
   }
   for (qsizetype at = 5; at < rtf.size(); at += 100) {
     for (const char replacement : {'{', '}', '\\', '\'', 'x', '\x80'}) {

@@ -10,6 +10,7 @@
 #include "book/recordset.h"
 #include "runtime/controls.h"
 #include "runtime/data_control.h"
+#include "runtime/error_trap.h"
 #include "runtime/form.h"
 #include "runtime/forms.h"
 #include "support/scripted_dialogs.h"
@@ -316,4 +317,32 @@ TEST_F(DataControlTest, LeavingWithoutARefusedChangeTakesTheReadersYes) {
   EXPECT_EQ(dialogs.shown()[0].buttons, 4 + 48 + 256);
   EXPECT_FALSE(forms->isLoaded("PageForm"));
   EXPECT_EQ(storedNote(0).toString(), QString("nota 1"));
+}
+
+// A refused write-back before a move made by a step of a handler's error
+// trap raises to that trap alone: the handler's one closing box reports it,
+// the data control shows none of its own. Outside any trap (a move by code
+// in a handler without one, the arrows) its own box says why.
+TEST_F(DataControlTest, AMoveByCodeInsideATrapRaisesToTheTrapWithNoBoxOfItsOwn) {
+  PageForm* f = open();
+  book.exec("CREATE TRIGGER refuse BEFORE UPDATE ON Geral BEGIN SELECT RAISE(ABORT, 'disco cheio'); END;");
+  typeNote(f->notes, "nota recusada");
+  runtime::ErrorTrap trap;
+  trap.step([&] { f->data->Recordset().moveLast(); });
+  EXPECT_FALSE(trap.test([&] { return f->data->Recordset().eof(); }));
+  trap.step([&] { f->data->Recordset().moveFirst(); });
+  EXPECT_TRUE(trap.pending());
+  EXPECT_TRUE(trap.description().contains("disco cheio")) << trap.description().toStdString();
+  EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.prompts().join(" | ").toStdString();
+  EXPECT_EQ(f->number->Text(), QString("1"));
+  EXPECT_EQ(f->notes->Text(), QString("nota recusada"));
+  EXPECT_TRUE(f->notes->isChanged());
+
+  EXPECT_THROW(f->data->Recordset().moveLast(), book::Error);
+  ASSERT_EQ(dialogs.shown().size(), 1);
+  EXPECT_TRUE(dialogs.shown()[0].prompt.startsWith("Não foi possível gravar"));
+  QTest::mouseClick(f->data->nextButton(), Qt::LeftButton);
+  EXPECT_EQ(dialogs.shown().size(), 2);
+  EXPECT_EQ(f->notes->Text(), QString("nota recusada"));
+  book.exec("DROP TRIGGER refuse;");
 }

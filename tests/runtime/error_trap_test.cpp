@@ -39,3 +39,27 @@ TEST(ErrorTrap, ClearDropsAnEarlierError) {
   EXPECT_FALSE(trap.pending());
   EXPECT_EQ(trap.number(), 0);
 }
+
+// trapping() holds while a step or a test runs, nested ones included, and
+// ends with it, also when the step throws.
+TEST(ErrorTrap, TrappingHoldsWhileAStepOrATestRuns) {
+  EXPECT_FALSE(ErrorTrap::trapping());
+  ErrorTrap trap;
+  EXPECT_FALSE(ErrorTrap::trapping());
+  bool during = false, nested = false, inTest = false;
+  trap.step([&] {
+    during = ErrorTrap::trapping();
+    ErrorTrap inner;
+    inner.step([&] { nested = ErrorTrap::trapping(); });
+    throw book::Error(3, "x");
+  });
+  EXPECT_TRUE(during);
+  EXPECT_TRUE(nested);
+  EXPECT_FALSE(ErrorTrap::trapping());
+  trap.test([&] {
+    inTest = ErrorTrap::trapping();
+    return true;
+  });
+  EXPECT_TRUE(inTest);
+  EXPECT_FALSE(ErrorTrap::trapping());
+}

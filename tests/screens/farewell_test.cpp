@@ -101,7 +101,9 @@ TEST_P(ClosingMainTest, ClosingTheMainWindowShowsTheFarewellScreen) {
   EXPECT_EQ(mainUnloads, 1);
   EXPECT_FALSE(forms->isLoaded("eBView"));
   ASSERT_TRUE(farewell());
-  if (alreadyOpen) EXPECT_EQ(farewell(), before.data());
+  if (alreadyOpen) {
+    EXPECT_EQ(farewell(), before.data());
+  }
   EXPECT_TRUE(QTest::qWaitForWindowActive(farewell()));
   EXPECT_TRUE(forms->isLoaded("Resumo"));
   EXPECT_EQ(book.value("Geral", 0, "NotasAutor").toString(), QString("nota nova"));

@@ -168,21 +168,30 @@ TEST_F(MusicChooserTest, OnlyTheEntryClickedLastPlays) {
 TEST_F(MusicChooserTest, MusicOffStopsAndUnloadsThenOnStartsKoviAgain) {
   musicOn();
   QPointer<ActivaKOVImusicas> first = chooser();
+  // Kovi plays well past its first second before another track is chosen,
+  // so that a Kovi that went on where it was would show it.
+  ASSERT_TRUE(playsPast(first->OLE1, 1500));
   choose(6);
   ASSERT_TRUE(playsPast(first->OLE6, 200));
   QPointer<runtime::MediaClip> six = first->OLE6;
   musicOff();
   EXPECT_FALSE(forms->isLoaded("ActivaKOVImusicas"));
-  if (six) EXPECT_FALSE(six->isPlaying());  // silent at once
+  // The unloaded form and its clips are destroyed later, by the event loop:
+  // the clip is still there to say it fell silent at once.
+  ASSERT_FALSE(six.isNull());
+  EXPECT_FALSE(six->isPlaying());
   flushDeletes();
   EXPECT_TRUE(first.isNull());
+  EXPECT_TRUE(six.isNull());
   EXPECT_TRUE(forms->isLoaded("eBView"));
   EXPECT_FALSE(forms->ended());
 
   musicOn();
   ASSERT_TRUE(chooser());
   EXPECT_EQ(playing(), QList<int>{1});
+  // Kovi starts again from its beginning, and plays.
   EXPECT_LT(chooser()->OLE1->position(), 1000);
+  EXPECT_TRUE(playsPast(chooser()->OLE1, 200));
   EXPECT_TRUE(dialogs.shown().isEmpty());
 }
 
