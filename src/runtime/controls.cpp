@@ -28,6 +28,8 @@ QString valueText(const QVariant& value) {
   }
 }
 
+QString colorCss(quint32 value) { return bgr(value).name(); }
+
 }  // namespace
 
 Qt::Alignment alignmentOf(int vbAlignment) {

@@ -175,7 +175,9 @@ TEST_P(TextsFit, EveryTextFitsItsStoredRectangle) {
     const QString fault = misfit(w);
     EXPECT_TRUE(fault.isEmpty()) << describe(w).toStdString() << ": " << fault.toStdString();
   }
-  if (form->objectName() != "Indice") EXPECT_GT(checked, 0);
+  if (form->objectName() != "Indice") {
+    EXPECT_GT(checked, 0);
+  }
 }
 
 const char* const kForms[] = {"PainelEntrada", "eBView", "FichaAutor",        "Resumo",

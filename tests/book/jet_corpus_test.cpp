@@ -101,7 +101,9 @@ TEST(JetCorpus, EveryInputLoadsOrIsRefusedClearly) {
     } catch (const book::Error& e) {
       ++refused;
       EXPECT_FALSE(e.description().isEmpty());
-      if (!regression) EXPECT_EQ(e.number(), seed->second.refusedWith) << e.what();
+      if (!regression) {
+        EXPECT_EQ(e.number(), seed->second.refusedWith) << e.what();
+      }
       const auto kind = damaged.find(name);
       if (kind != damaged.end()) {
         EXPECT_EQ(e.number(), book::err::kNotABook) << e.what();
@@ -109,7 +111,9 @@ TEST(JetCorpus, EveryInputLoadsOrIsRefusedClearly) {
       }
     }
     for (const char* table : {"Geral", "Ficha", "Resumo", "Prefacio"})
-      if (regression) EXPECT_TRUE(db.rows(table).isEmpty()) << table;
+      if (regression) {
+        EXPECT_TRUE(db.rows(table).isEmpty()) << table;
+      }
   }
   EXPECT_EQ(loaded, 2);
   EXPECT_GE(refused, int(damaged.size()) + 1);
