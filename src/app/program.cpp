@@ -12,7 +12,30 @@
 #include "screens/companion_openers.h"
 #include "screens/screen_forms.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
 namespace app {
+
+namespace {
+
+// Qt's own texts (the text boxes' context menus, among others) in
+// Portuguese, once per process. Qt ships its Portuguese as pt_BR; without
+// the file they stay as Qt wrote them.
+void installQtPortuguese() {
+  static QTranslator* installed = nullptr;
+  if (installed || !QCoreApplication::instance()) return;
+  auto* translator = new QTranslator(QCoreApplication::instance());
+  if (!translator->load(QStringLiteral("qtbase_pt_BR"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete translator;
+    return;
+  }
+  QCoreApplication::installTranslator(translator);
+  installed = translator;
+}
+
+}  // namespace
 
 Program::Program() : Program(nullptr, nullptr, nullptr) {}
 
@@ -33,6 +56,7 @@ Program::Program(runtime::Dialogs* dialogs, runtime::Shell* shell, runtime::Cloc
   services.dialogs = dialogs;
   services.shell = shell;
   services.clock = clock;
+  installQtPortuguese();
   m_forms = std::make_unique<runtime::Forms>(services);
   registerForms();
 }

@@ -3,6 +3,9 @@
 // through the reader's clicks, key chord, pointer and close box.
 
 #include <QFile>
+#include <QMenu>
+
+#include <memory>
 
 #include "app_support.h"
 #include "editor/editor.h"
@@ -203,6 +206,19 @@ TEST_F(ComposedWindowTest, TheChordShowsTheEditCommandAlone) {
        {editor->cmdNova, editor->cmdUpdate, editor->Contador, editor->cmdDelete, editor->cmdRefresh})
     EXPECT_FALSE(c->isVisible()) << c->objectName().toStdString();
   EXPECT_TRUE(view->TextNomeDoc->isLocked());
+}
+
+// Qt's own words on the window read in Portuguese too: the notes box's
+// context menu offers "Copiar" and "Colar", not "Copy" and "Paste".
+TEST_F(ComposedWindowTest, TheNotesBoxMenuSpeaksPortuguese) {
+  std::unique_ptr<QMenu> menu(view->TextObs->createStandardContextMenu());
+  ASSERT_NE(menu, nullptr);
+  QStringList words;
+  for (QAction* action : menu->actions())
+    if (!action->isSeparator()) words << action->text().remove(QLatin1Char('&')).section(QLatin1Char('\t'), 0, 0);
+  EXPECT_TRUE(words.contains(QStringLiteral("Copiar"))) << words.join(QStringLiteral(", ")).toStdString();
+  EXPECT_TRUE(words.contains(QStringLiteral("Colar"))) << words.join(QStringLiteral(", ")).toStdString();
+  EXPECT_FALSE(words.contains(QStringLiteral("Copy"))) << words.join(QStringLiteral(", ")).toStdString();
 }
 
 }  // namespace
