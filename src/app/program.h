@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "runtime/services.h"
+#include "runtime/services/services.h"
 
 namespace runtime {
 class Clock;

@@ -6,10 +6,10 @@
 #include "runtime/data_control.h"
 #include "runtime/dialogs.h"
 #include "runtime/error_trap.h"
-#include "runtime/file_lists.h"
-#include "runtime/fonts.h"
+#include "runtime/services/file_lists.h"
+#include "runtime/services/fonts.h"
 #include "runtime/form.h"
-#include "runtime/paths.h"
+#include "runtime/services/paths.h"
 #include "runtime/picture.h"
 #include "runtime/rich_text_box.h"
 

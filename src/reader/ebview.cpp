@@ -18,7 +18,7 @@
 #include "runtime/data_control.h"
 #include "runtime/dialogs.h"
 #include "runtime/events.h"
-#include "runtime/fonts.h"
+#include "runtime/services/fonts.h"
 #include "runtime/rich_text_box.h"
 #include "runtime/units.h"
 

@@ -7,7 +7,7 @@
 #include "runtime/controls.h"
 #include "runtime/dialogs.h"
 #include "runtime/events.h"
-#include "runtime/fonts.h"
+#include "runtime/services/fonts.h"
 #include "runtime/forms.h"
 
 namespace reader {

@@ -9,7 +9,7 @@
 #include "runtime/dialogs.h"
 #include "runtime/error_trap.h"
 #include "runtime/events.h"
-#include "runtime/fonts.h"
+#include "runtime/services/fonts.h"
 
 #include <optional>
 

@@ -9,7 +9,7 @@
 #include <QtMath>
 
 #include "book/dates.h"
-#include "runtime/fonts.h"
+#include "runtime/services/fonts.h"
 #include "runtime/picture.h"
 #include "runtime/units.h"
 

@@ -3,7 +3,7 @@
 #include <QCloseEvent>
 
 #include "runtime/art.h"
-#include "runtime/fonts.h"
+#include "runtime/services/fonts.h"
 #include "runtime/forms.h"
 #include "runtime/units.h"
 

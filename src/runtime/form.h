@@ -4,7 +4,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "runtime/services.h"
+#include "runtime/services/services.h"
 
 namespace runtime {
 

@@ -6,8 +6,8 @@
 #include "runtime/controls.h"
 #include "runtime/dialogs.h"
 #include "runtime/events.h"
-#include "runtime/fonts.h"
-#include "runtime/media_clip.h"
+#include "runtime/services/fonts.h"
+#include "runtime/services/media_clip.h"
 #include "runtime/units.h"
 #include "screens/music_tracks.h"
 

@@ -5,7 +5,7 @@
 #include "runtime/controls.h"
 #include "runtime/data_control.h"
 #include "runtime/events.h"
-#include "runtime/fonts.h"
+#include "runtime/services/fonts.h"
 #include "runtime/forms.h"
 
 namespace screens {

@@ -8,7 +8,7 @@
 #include "runtime/dialogs.h"
 #include "runtime/error_trap.h"
 #include "runtime/events.h"
-#include "runtime/fonts.h"
+#include "runtime/services/fonts.h"
 #include "runtime/forms.h"
 #include "screens/screen_forms.h"
 

@@ -6,9 +6,9 @@
 #include "runtime/art.h"
 #include "runtime/dialogs.h"
 #include "runtime/events.h"
-#include "runtime/file_lists.h"
+#include "runtime/services/file_lists.h"
 #include "runtime/forms.h"
-#include "runtime/paths.h"
+#include "runtime/services/paths.h"
 #include "screens/mod_shell.h"
 
 namespace screens {

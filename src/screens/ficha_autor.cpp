@@ -1,7 +1,7 @@
 #include "screens/ficha_autor.h"
 
 #include "runtime/controls.h"
-#include "runtime/fonts.h"
+#include "runtime/services/fonts.h"
 
 namespace screens {
 

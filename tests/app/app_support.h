@@ -24,7 +24,7 @@
 #include "runtime/controls.h"
 #include "runtime/data_control.h"
 #include "runtime/forms.h"
-#include "runtime/shell.h"
+#include "runtime/services/shell.h"
 #include "support/printers.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_book.h"

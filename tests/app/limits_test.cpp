@@ -12,7 +12,7 @@
 #include "book/error.h"
 #include "editor/editor.h"
 #include "editor/import_panel.h"
-#include "runtime/file_lists.h"
+#include "runtime/services/file_lists.h"
 #include "runtime/picture.h"
 #include "runtime/rich_text_box.h"
 

@@ -18,7 +18,7 @@
 #include "runtime/forms.h"
 #include "runtime/rich_text_box.h"
 #include "runtime/rtf.h"
-#include "runtime/shell.h"
+#include "runtime/services/shell.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "book/error.h"
 #include "editor_host.h"
 #include "runtime/error_trap.h"
-#include "runtime/file_lists.h"
+#include "runtime/services/file_lists.h"
 #include "runtime/units.h"
 
 using namespace editor_test;

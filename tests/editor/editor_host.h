@@ -13,7 +13,7 @@
 #include "book/recordset.h"
 #include "editor/editor.h"
 #include "editor/import_panel.h"
-#include "runtime/clock.h"
+#include "runtime/services/clock.h"
 #include "runtime/controls.h"
 #include "runtime/data_control.h"
 #include "runtime/form.h"

@@ -4,7 +4,7 @@
 
 #include "reader/bookmarks.h"
 #include "runtime/controls.h"
-#include "runtime/fonts.h"
+#include "runtime/services/fonts.h"
 #include "runtime/units.h"
 #include "search_host.h"
 #include "support/jet_writer.h"

@@ -7,7 +7,7 @@
 #include "book/error.h"
 #include "ebview_support.h"
 #include "reader/search_panel.h"
-#include "runtime/fonts.h"
+#include "runtime/services/fonts.h"
 #include "runtime/units.h"
 
 using namespace ebview_test;

@@ -4,7 +4,7 @@
 #include "ebview_support.h"
 
 #include "reader/entry_screen.h"
-#include "runtime/fonts.h"
+#include "runtime/services/fonts.h"
 #include "runtime/units.h"
 
 using namespace ebview_test;

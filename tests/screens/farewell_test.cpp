@@ -2,8 +2,8 @@
 #include <QPointer>
 #include <QSignalSpy>
 
-#include "runtime/file_lists.h"
-#include "runtime/shell_stand_in.h"
+#include "runtime/services/file_lists.h"
+#include "runtime/services/shell_stand_in.h"
 #include "runtime/units.h"
 #include "screen_test_support.h"
 #include "screens/despedida.h"

@@ -1,8 +1,8 @@
 #include <QFile>
 #include <QPointer>
 
-#include "runtime/media_clip.h"
-#include "runtime/media_support.h"
+#include "runtime/services/media_clip.h"
+#include "runtime/services/media_support.h"
 #include "runtime/units.h"
 #include "screen_test_support.h"
 #include "screens/activa_kovi_musicas.h"

@@ -1,7 +1,7 @@
-#include "runtime/media_clip.h"
+#include "runtime/services/media_clip.h"
 
 #include "book/error.h"
-#include "runtime/paths.h"
+#include "runtime/services/paths.h"
 
 #include <QAudioOutput>
 #include <QDir>
