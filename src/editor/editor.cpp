@@ -7,14 +7,17 @@
 #include "book/recordset.h"
 #include "editor/import_panel.h"
 #include "runtime/art.h"
-#include "runtime/services/clock.h"
-#include "runtime/controls.h"
+#include "runtime/command_3d.h"
 #include "runtime/data_control.h"
 #include "runtime/dialogs.h"
 #include "runtime/error_trap.h"
-#include "runtime/services/fonts.h"
 #include "runtime/form.h"
+#include "runtime/label.h"
+#include "runtime/placement.h"
 #include "runtime/rich_text_box.h"
+#include "runtime/services/clock.h"
+#include "runtime/services/fonts.h"
+#include "runtime/text_area.h"
 
 namespace editor {
 

@@ -6,12 +6,13 @@
 #include "runtime/data_control.h"
 #include "runtime/dialogs.h"
 #include "runtime/error_trap.h"
+#include "runtime/form.h"
+#include "runtime/picture.h"
+#include "runtime/placement.h"
+#include "runtime/rich_text_box.h"
 #include "runtime/services/file_lists.h"
 #include "runtime/services/fonts.h"
-#include "runtime/form.h"
 #include "runtime/services/paths.h"
-#include "runtime/picture.h"
-#include "runtime/rich_text_box.h"
 
 namespace editor {
 

@@ -3,11 +3,12 @@
 #include "book/error.h"
 #include "book/recordset.h"
 #include "reader/ebview.h"
-#include "runtime/controls.h"
 #include "runtime/data_control.h"
 #include "runtime/dialogs.h"
 #include "runtime/error_trap.h"
 #include "runtime/events.h"
+#include "runtime/label.h"
+#include "runtime/placement.h"
 #include "runtime/services/fonts.h"
 
 namespace reader {

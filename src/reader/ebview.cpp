@@ -14,12 +14,16 @@
 #include "reader/search_panel.h"
 #include "reader/tips.h"
 #include "runtime/art.h"
-#include "runtime/controls.h"
 #include "runtime/data_control.h"
 #include "runtime/dialogs.h"
 #include "runtime/events.h"
-#include "runtime/services/fonts.h"
+#include "runtime/image_box.h"
+#include "runtime/label.h"
+#include "runtime/placement.h"
 #include "runtime/rich_text_box.h"
+#include "runtime/services/fonts.h"
+#include "runtime/text_area.h"
+#include "runtime/text_box.h"
 #include "runtime/units.h"
 
 namespace reader {

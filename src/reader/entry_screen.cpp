@@ -4,11 +4,12 @@
 
 #include "book/error.h"
 #include "runtime/art.h"
-#include "runtime/controls.h"
 #include "runtime/dialogs.h"
 #include "runtime/events.h"
-#include "runtime/services/fonts.h"
 #include "runtime/forms.h"
+#include "runtime/label.h"
+#include "runtime/placement.h"
+#include "runtime/services/fonts.h"
 
 namespace reader {
 

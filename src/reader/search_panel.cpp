@@ -4,11 +4,16 @@
 #include "book/recordset.h"
 #include "reader/ebview.h"
 #include "runtime/art.h"
-#include "runtime/controls.h"
+#include "runtime/command_3d.h"
 #include "runtime/data_control.h"
 #include "runtime/dialogs.h"
 #include "runtime/error_trap.h"
 #include "runtime/events.h"
+#include "runtime/image_box.h"
+#include "runtime/label.h"
+#include "runtime/option_button.h"
+#include "runtime/panel_3d.h"
+#include "runtime/placement.h"
 #include "runtime/services/fonts.h"
 
 #include <optional>

@@ -3,8 +3,8 @@
 #include <QCloseEvent>
 
 #include "runtime/art.h"
-#include "runtime/services/fonts.h"
 #include "runtime/forms.h"
+#include "runtime/services/fonts.h"
 #include "runtime/units.h"
 
 namespace runtime {

@@ -3,9 +3,10 @@
 #include <QListWidgetItem>
 
 #include "book/error.h"
-#include "runtime/controls.h"
 #include "runtime/dialogs.h"
 #include "runtime/events.h"
+#include "runtime/list_box.h"
+#include "runtime/placement.h"
 #include "runtime/services/fonts.h"
 #include "runtime/services/media_clip.h"
 #include "runtime/units.h"

@@ -2,11 +2,13 @@
 
 #include "book/recordset.h"
 #include "runtime/art.h"
-#include "runtime/controls.h"
 #include "runtime/data_control.h"
 #include "runtime/events.h"
-#include "runtime/services/fonts.h"
 #include "runtime/forms.h"
+#include "runtime/label.h"
+#include "runtime/placement.h"
+#include "runtime/services/fonts.h"
+#include "runtime/text_area.h"
 
 namespace screens {
 

@@ -4,12 +4,14 @@
 
 #include "book/error.h"
 #include "runtime/art.h"
-#include "runtime/controls.h"
 #include "runtime/dialogs.h"
 #include "runtime/error_trap.h"
 #include "runtime/events.h"
-#include "runtime/services/fonts.h"
 #include "runtime/forms.h"
+#include "runtime/image_box.h"
+#include "runtime/label.h"
+#include "runtime/placement.h"
+#include "runtime/services/fonts.h"
 #include "screens/screen_forms.h"
 
 namespace screens {

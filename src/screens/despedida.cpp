@@ -6,8 +6,9 @@
 #include "runtime/art.h"
 #include "runtime/dialogs.h"
 #include "runtime/events.h"
-#include "runtime/services/file_lists.h"
 #include "runtime/forms.h"
+#include "runtime/placement.h"
+#include "runtime/services/file_lists.h"
 #include "runtime/services/paths.h"
 #include "screens/mod_shell.h"
 

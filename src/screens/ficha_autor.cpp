@@ -1,6 +1,6 @@
 #include "screens/ficha_autor.h"
 
-#include "runtime/controls.h"
+#include "runtime/label.h"
 #include "runtime/services/fonts.h"
 
 namespace screens {

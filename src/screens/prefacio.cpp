@@ -1,6 +1,5 @@
 #include "screens/prefacio.h"
-
-#include "runtime/controls.h"
+#include "runtime/text_area.h"
 
 namespace screens {
 

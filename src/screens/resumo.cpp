@@ -1,6 +1,5 @@
 #include "screens/resumo.h"
-
-#include "runtime/controls.h"
+#include "runtime/text_area.h"
 
 namespace screens {
 

@@ -13,7 +13,7 @@
 #include "editor/import_panel.h"
 #include "editor_host.h"
 #include "reader/ebview.h"
-#include "runtime/controls.h"
+#include "runtime/command_3d.h"
 #include "runtime/data_control.h"
 #include "runtime/forms.h"
 #include "runtime/rich_text_box.h"

@@ -3,8 +3,10 @@
 #include <QFile>
 
 #include "reader/bookmarks.h"
-#include "runtime/controls.h"
+#include "runtime/image_box.h"
+#include "runtime/label.h"
 #include "runtime/services/fonts.h"
+#include "runtime/text_area.h"
 #include "runtime/units.h"
 #include "search_host.h"
 #include "support/jet_writer.h"

@@ -20,13 +20,15 @@
 #include "book/recordset.h"
 #include "reader/ebview.h"
 #include "reader/entry_screen.h"
-#include "runtime/controls.h"
 #include "runtime/data_control.h"
 #include "runtime/forms.h"
+#include "runtime/image_box.h"
 #include "runtime/rich_text_box.h"
+#include "runtime/text_area.h"
+#include "runtime/text_box.h"
+#include "support/pictures.h"
 #include "support/printers.h"
 #include "support/scripted_dialogs.h"
-#include "support/pictures.h"
 #include "support/temp_book.h"
 
 namespace ebview_test {

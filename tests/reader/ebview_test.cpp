@@ -1,13 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
 #include <QRegularExpression>
 
 #include "book/database.h"
 #include "book/error.h"
 #include "ebview_support.h"
 #include "reader/search_panel.h"
+#include "runtime/image_box.h"
+#include "runtime/label.h"
+#include "runtime/panel_3d.h"
+#include "runtime/placement.h"
 #include "runtime/services/fonts.h"
+#include "runtime/text_area.h"
+#include "runtime/text_box.h"
 #include "runtime/units.h"
 
 using namespace ebview_test;

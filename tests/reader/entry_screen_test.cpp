@@ -4,7 +4,9 @@
 #include "ebview_support.h"
 
 #include "reader/entry_screen.h"
+#include "runtime/label.h"
 #include "runtime/services/fonts.h"
+#include "runtime/text_box.h"
 #include "runtime/units.h"
 
 using namespace ebview_test;

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "reader/search_panel.h"
-#include "runtime/controls.h"
+#include "runtime/command_3d.h"
+#include "runtime/image_box.h"
+#include "runtime/label.h"
+#include "runtime/option_button.h"
+#include "runtime/panel_3d.h"
+#include "runtime/text_area.h"
 #include "runtime/units.h"
 #include "search_host.h"
 

@@ -4,9 +4,16 @@
 
 #include "reader/search_panel.h"
 #include "reader/tips.h"
-#include "runtime/controls.h"
+#include "runtime/command_3d.h"
 #include "runtime/data_control.h"
+#include "runtime/image_box.h"
+#include "runtime/label.h"
+#include "runtime/list_box.h"
+#include "runtime/option_button.h"
+#include "runtime/panel_3d.h"
+#include "runtime/placement.h"
 #include "runtime/rich_text_box.h"
+#include "runtime/text_area.h"
 #include "runtime/units.h"
 #include "search_host.h"
 

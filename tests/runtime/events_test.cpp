@@ -6,9 +6,11 @@
 #include <functional>
 
 #include "book/error.h"
-#include "runtime/controls.h"
+#include "runtime/command_3d.h"
 #include "runtime/events.h"
 #include "runtime/form.h"
+#include "runtime/label.h"
+#include "runtime/placement.h"
 #include "support/scripted_dialogs.h"
 
 namespace {

@@ -1,6 +1,8 @@
 #include <QPointer>
 #include <QScrollBar>
 
+#include "runtime/image_box.h"
+#include "runtime/label.h"
 #include "runtime/units.h"
 #include "screen_test_support.h"
 #include "screens/card_screen.h"

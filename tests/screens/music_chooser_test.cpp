@@ -1,6 +1,8 @@
 #include <QFile>
 #include <QPointer>
 
+#include "runtime/label.h"
+#include "runtime/list_box.h"
 #include "runtime/services/media_clip.h"
 #include "runtime/services/media_support.h"
 #include "runtime/units.h"

@@ -15,12 +15,13 @@
 #include <QTest>
 #include <memory>
 
-#include "runtime/controls.h"
 #include "runtime/data_control.h"
 #include "runtime/form.h"
 #include "runtime/forms.h"
+#include "runtime/placement.h"
 #include "runtime/services/services.h"
 #include "runtime/services/shell.h"
+#include "runtime/text_area.h"
 #include "screens/companion_openers.h"
 #include "screens/screen_forms.h"
 #include "support/printers.h"
