@@ -6,8 +6,8 @@
 
 namespace runtime {
 
-void place(QWidget* control, int left, int top, int width, int height) {
-  control->setGeometry(twipsRect(left, top, width, height));
+void place(QWidget* control, const TwipsRect& twips) {
+  control->setGeometry(px(twips));
   control->lower();
 }
 

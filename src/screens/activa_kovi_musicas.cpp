@@ -22,7 +22,7 @@ const QString ActivaKOVImusicas::kTrackFailedTitle = QStringLiteral("Musica inva
 ActivaKOVImusicas::ActivaKOVImusicas(const runtime::Services& services)
     : Form(services, QStringLiteral("ActivaKOVImusicas")) {
   setBorder(Border::None);
-  setFormGeometry(3375, 7485, 1560, 540);
+  setFormGeometry({3375, 7485, 1560, 540});
   setWindowTitle(kCaption);
   QPalette p = palette();
   p.setColor(QPalette::Window, runtime::bgr(0x00000000));
@@ -40,7 +40,7 @@ ActivaKOVImusicas::ActivaKOVImusicas(const runtime::Services& services)
   ListMusicasKovi->setFont(runtime::formFont(QStringLiteral("Arial Narrow"), 8.25));
   ListMusicasKovi->setFrameShape(QFrame::NoFrame);
   ListMusicasKovi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  runtime::place(ListMusicasKovi, 15, 30, 1545, 510);
+  runtime::place(ListMusicasKovi, {15, 30, 1545, 510});
   ListMusicasKovi->setVisibleRows(2);
   runtime::onClick(ListMusicasKovi, [this] { ListMusicasKovi_Click(); });
 

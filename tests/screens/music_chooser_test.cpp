@@ -90,7 +90,7 @@ TEST_F(MusicChooserTest, MusicOnOpensTheChooserPlayingKovi) {
   EXPECT_EQ(c->size(), QSize(runtime::px(1560), runtime::px(540)));
 
   runtime::ListBox* list = c->ListMusicasKovi;
-  EXPECT_EQ(list->geometry(), runtime::twipsRect(15, 30, 1545, 510));
+  EXPECT_EQ(list->geometry(), runtime::px({15, 30, 1545, 510}));
   EXPECT_EQ(list->selectionMode(), QAbstractItemView::ExtendedSelection);
   ASSERT_EQ(list->count(), 8);
   for (int i = 0; i < 8; ++i) {
