@@ -20,8 +20,8 @@
 #include "quiet_dialogs.h"
 #include "reader/ebview.h"
 #include "rtf/rtf.h"
-#include "runtime/controls.h"
 #include "runtime/data_control.h"
+#include "runtime/image_box.h"
 #include "runtime/rich_text_box.h"
 
 #include <QAbstractTextDocumentLayout>

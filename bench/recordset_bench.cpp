@@ -14,8 +14,8 @@
 #include "book/recordset.h"
 #include "page_content.h"
 #include "quiet_dialogs.h"
-#include "runtime/controls.h"
 #include "runtime/data_control.h"
+#include "runtime/text_area.h"
 
 #include <QApplication>
 #include <QFileInfo>

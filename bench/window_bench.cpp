@@ -16,8 +16,8 @@
 #include "reader/bookmarks.h"
 #include "reader/ebview.h"
 #include "reader/search_panel.h"
-#include "runtime/controls.h"
 #include "runtime/forms.h"
+#include "runtime/option_button.h"
 #include "screens/companion_openers.h"
 #include "screens/screen_forms.h"
 

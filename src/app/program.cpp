@@ -5,10 +5,10 @@
 #include "reader/ebview.h"
 #include "reader/entry_screen.h"
 #include "reader/tips.h"
-#include "runtime/clock.h"
 #include "runtime/dialogs.h"
 #include "runtime/forms.h"
-#include "runtime/shell.h"
+#include "runtime/services/clock.h"
+#include "runtime/services/shell.h"
 #include "screens/companion_openers.h"
 #include "screens/screen_forms.h"
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "runtime/services.h"
+#include "runtime/services/services.h"
 
 namespace reader {
 class EbView;

@@ -7,14 +7,18 @@
 #include "book/recordset.h"
 #include "editor/import_panel.h"
 #include "runtime/art.h"
-#include "runtime/clock.h"
-#include "runtime/controls.h"
+#include "runtime/command_3d.h"
 #include "runtime/data_control.h"
 #include "runtime/dialogs.h"
 #include "runtime/error_trap.h"
-#include "runtime/fonts.h"
 #include "runtime/form.h"
+#include "runtime/label.h"
+#include "runtime/placement.h"
 #include "runtime/rich_text_box.h"
+#include "runtime/services/clock.h"
+#include "runtime/services/fonts.h"
+#include "runtime/text_area.h"
+#include "runtime/units.h"
 
 namespace editor {
 
@@ -32,23 +36,23 @@ const QString kCapitulo = QStringLiteral("Capitulo");
 const QString kDataEntrada = QStringLiteral("DataEntrada");
 const QString kDataModifica = QStringLiteral("DataModifica");
 
-runtime::Label* caption(QWidget* frame, const QString& name, const QString& text, quint32 color, int left,
-                        int top, int width, int height) {
+runtime::Label* caption(QWidget* frame, const QString& name, const QString& text, quint32 color,
+                        runtime::TwipsRect rect) {
   auto* label = new runtime::Label(frame, name, text);
   label->setForeColor(color);
-  runtime::place(label, left, top, width, height);
+  runtime::place(label, rect);
   label->hide();
   return label;
 }
 
 runtime::Command3D* command(QWidget* frame, const QString& name, const QString& accessible,
-                            const QString& text, const QString& face, QSize faceSize, int left, int top,
-                            int width, int height) {
+                            const QString& text, const QString& face, QSize faceSize,
+                            runtime::TwipsRect rect) {
   auto* button = new runtime::Command3D(frame, name, accessible);
   button->setText(text);
   button->setFont(runtime::formFont(QStringLiteral("MS Sans Serif"), 8.25));
   button->setFace(runtime::art(face, faceSize));
-  runtime::place(button, left, top, width, height);
+  runtime::place(button, rect);
   button->hide();
   return button;
 }
@@ -57,34 +61,35 @@ runtime::Command3D* command(QWidget* frame, const QString& name, const QString& 
 
 Editor::Editor(const PageControls& page) : QObject(page.window), m_page(page) {
   QWidget* frame = page.frame;
-  LabelNomeDoc = caption(frame, QStringLiteral("LabelNomeDoc"), QStringLiteral("Capituo"), 0x00FFFFC0, 5160,
-                         240, 645, 255);
+  LabelNomeDoc = caption(frame, QStringLiteral("LabelNomeDoc"), QStringLiteral("Capituo"), 0x00FFFFC0,
+                         {5160, 240, 645, 255});
   LabelTipoDoc = caption(frame, QStringLiteral("LabelTipoDoc"), QStringLiteral("Sub Capitulo:"), 0x00FFFFC0,
-                         5010, 975, 1125, 270);
-  LabelValorDoc = caption(frame, QStringLiteral("LabelValorDoc"), QStringLiteral("Val. :"), 0x00FFFFC0, 1680,
-                          6825, 420, 255);
+                         {5010, 975, 1125, 270});
+  LabelValorDoc = caption(frame, QStringLiteral("LabelValorDoc"), QStringLiteral("Val. :"), 0x00FFFFC0,
+                          {1680, 6825, 420, 255});
   LabelValorDoc->setFont(runtime::formFont(QStringLiteral("Arial"), 8.25));
-  LabelData = caption(frame, QStringLiteral("LabelData"), QStringLiteral("Data inicial:"), 0x00FFFFFF, 5040,
-                      2610, 990, 255);
+  LabelData = caption(frame, QStringLiteral("LabelData"), QStringLiteral("Data inicial:"), 0x00FFFFFF,
+                      {5040, 2610, 990, 255});
   LabelData->setBorder(true);
   LabelData->setAlignment(2);
   LabelDataEntrega = caption(frame, QStringLiteral("LabelDataEntrega"), QStringLiteral("Data Modificação:"),
-                             0x00FFFFFF, 7755, 2580, 1530, 255);
+                             0x00FFFFFF, {7755, 2580, 1530, 255});
   LabelDataEntrega->setBorder(true);
   LabelDataEntrega->setAlignment(2);
 
   cmdAdd = command(frame, QStringLiteral("cmdAdd"), QStringLiteral("Edição de página"), QString(),
-                   QStringLiteral("olho"), QSize(53, 36), 3810, 8025, 885, 630);
+                   QStringLiteral("olho"), QSize(53, 36), {3810, 8025, 885, 630});
   cmdNova = command(frame, QStringLiteral("cmdNova"), QStringLiteral("Nova página"), QStringLiteral(" "),
-                    QStringLiteral("esfera"), QSize(32, 32), 4665, 8070, 600, 585);
+                    QStringLiteral("esfera"), QSize(32, 32), {4665, 8070, 600, 585});
   cmdUpdate = command(frame, QStringLiteral("cmdUpdate"), QStringLiteral("Grava página"), QString(),
-                      QStringLiteral("grava"), QSize(62, 25), 7140, 8265, 1020, 465);
+                      QStringLiteral("grava"), QSize(62, 25), {7140, 8265, 1020, 465});
   Contador = command(frame, QStringLiteral("Contador"), QStringLiteral("Total de páginas"),
-                     QStringLiteral(" "), QStringLiteral("tpag"), QSize(62, 25), 8160, 8265, 990, 435);
+                     QStringLiteral(" "), QStringLiteral("tpag"), QSize(62, 25), {8160, 8265, 990, 435});
   cmdDelete = command(frame, QStringLiteral("cmdDelete"), QStringLiteral("Elimina a corrente página"),
-                      QStringLiteral(" "), QStringLiteral("apaga"), QSize(62, 25), 9120, 8250, 990, 435);
-  cmdRefresh = command(frame, QStringLiteral("cmdRefresh"), QStringLiteral("Fecha a edição"),
-                       QStringLiteral(" "), QStringLiteral("fechacmd"), QSize(62, 25), 10095, 8235, 990, 435);
+                      QStringLiteral(" "), QStringLiteral("apaga"), QSize(62, 25), {9120, 8250, 990, 435});
+  cmdRefresh =
+      command(frame, QStringLiteral("cmdRefresh"), QStringLiteral("Fecha a edição"), QStringLiteral(" "),
+              QStringLiteral("fechacmd"), QSize(62, 25), {10095, 8235, 990, 435});
 
   // A label never covers a command: the credit line LabelAutor crosses the
   // bottom strip, and the commands lie over it so that they take the click.

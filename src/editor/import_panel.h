@@ -4,7 +4,11 @@
 #include <QString>
 
 #include "editor/page_controls.h"
-#include "runtime/controls.h"
+#include "runtime/command_3d.h"
+#include "runtime/common_dialog.h"
+#include "runtime/image_box.h"
+#include "runtime/panel_3d.h"
+#include "runtime/text_box.h"
 
 namespace runtime {
 class Command3D;

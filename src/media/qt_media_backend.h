@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-#include "runtime/media_backend.h"
+#include "runtime/services/media_backend.h"
 
 namespace media {
 

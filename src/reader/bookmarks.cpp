@@ -3,12 +3,14 @@
 #include "book/error.h"
 #include "book/recordset.h"
 #include "reader/ebview.h"
-#include "runtime/controls.h"
 #include "runtime/data_control.h"
 #include "runtime/dialogs.h"
 #include "runtime/error_trap.h"
 #include "runtime/events.h"
-#include "runtime/fonts.h"
+#include "runtime/label.h"
+#include "runtime/placement.h"
+#include "runtime/services/fonts.h"
+#include "runtime/units.h"
 
 namespace reader {
 
@@ -17,12 +19,12 @@ namespace {
 const QString kWrongPlace = QStringLiteral("Posição incorrecta no eBook .");
 
 runtime::Label* bookmarkLabel(QWidget* frame, const QString& name, const QString& caption, int alignment,
-                              int left, int top, int width, int height) {
+                              runtime::TwipsRect rect) {
   auto* label = new runtime::Label(frame, name, caption);
   label->setAlignment(alignment);
   label->setForeColor(0x00C0C0C0);
   label->setFont(runtime::formFont(QStringLiteral("Arial"), 8.25));
-  runtime::place(label, left, top, width, height);
+  runtime::place(label, rect);
   return label;
 }
 
@@ -34,12 +36,12 @@ Bookmarks::Bookmarks(const ViewParts& parts, QObject* parent) : QObject(parent),
   // A control placed later lies under those placed before it: "Ir Para"
   // goes first so that it lies on top, then "Desmarca", then "Marca".
   QWidget* frame = m_parts.frame;
-  LabelGOMarca = bookmarkLabel(frame, QStringLiteral("LabelGOMarca"), QStringLiteral("Ir Para"), 2, 11250,
-                               7785, 660, 570);
-  LabelDesmarca = bookmarkLabel(frame, QStringLiteral("LabelDesmarca"), QStringLiteral("Desmarca"), 1, 11175,
-                                7395, 795, 420);
+  LabelGOMarca = bookmarkLabel(frame, QStringLiteral("LabelGOMarca"), QStringLiteral("Ir Para"), 2,
+                               {11250, 7785, 660, 570});
+  LabelDesmarca = bookmarkLabel(frame, QStringLiteral("LabelDesmarca"), QStringLiteral("Desmarca"), 1,
+                                {11175, 7395, 795, 420});
   LabelMarca =
-      bookmarkLabel(frame, QStringLiteral("LabelMarca"), QStringLiteral("Marca"), 1, 11280, 6975, 630, 495);
+      bookmarkLabel(frame, QStringLiteral("LabelMarca"), QStringLiteral("Marca"), 1, {11280, 6975, 630, 495});
   runtime::onClick(LabelMarca, [this] { LabelMarca_Click(); });
   runtime::onClick(LabelDesmarca, [this] { LabelDesmarca_Click(); });
   runtime::onClick(LabelGOMarca, [this] { LabelGOMarca_Click(); });

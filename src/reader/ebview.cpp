@@ -13,12 +13,16 @@
 #include "reader/bookmarks.h"
 #include "reader/search_panel.h"
 #include "runtime/art.h"
-#include "runtime/controls.h"
 #include "runtime/data_control.h"
 #include "runtime/dialogs.h"
 #include "runtime/events.h"
-#include "runtime/fonts.h"
+#include "runtime/image_box.h"
+#include "runtime/label.h"
+#include "runtime/placement.h"
 #include "runtime/rich_text_box.h"
+#include "runtime/services/fonts.h"
+#include "runtime/text_area.h"
+#include "runtime/text_box.h"
 #include "runtime/units.h"
 
 namespace reader {
@@ -39,33 +43,33 @@ const QString kCredit =
     QStringLiteral("Desenvolvido por Ilídio Marramaque para a Produção Quorvel - 1999-2001");
 
 runtime::TextBox* pageBox(QWidget* frame, const QString& name, const QString& accessible, quint32 fore,
-                          int left, int top, int width, int height) {
+                          runtime::TwipsRect rect) {
   auto* box = new runtime::TextBox(frame, name);
   box->setAccessibleName(accessible);
   box->setAlignment(2);
   box->setColors(kBlack, fore);
   box->setBorder(false);
   box->setLocked(true);
-  runtime::place(box, left, top, width, height);
+  runtime::place(box, rect);
   return box;
 }
 
 runtime::Label* label(QWidget* frame, const QString& name, const QString& caption, quint32 fore,
-                      int alignment, int left, int top, int width, int height) {
+                      int alignment, runtime::TwipsRect rect) {
   auto* l = new runtime::Label(frame, name, caption);
   l->setForeColor(fore);
   l->setAlignment(alignment);
-  runtime::place(l, left, top, width, height);
+  runtime::place(l, rect);
   return l;
 }
 
 runtime::ImageBox* picture(QWidget* frame, const QString& name, const QString& artName,
-                           const QString& accessible, int left, int top, int width, int height) {
+                           const QString& accessible, runtime::TwipsRect rect) {
   auto* image = new runtime::ImageBox(frame, name);
   image->setPixmapPicture(runtime::art(artName, QSize(20, 20)));
   image->setAccessibleName(accessible);
   image->setCursor(Qt::PointingHandCursor);
-  runtime::place(image, left, top, width, height);
+  runtime::place(image, rect);
   return image;
 }
 
@@ -79,7 +83,7 @@ QString EbView::navigationCaption() {
 EbView::EbView(const runtime::Services& services) : Form(services, QStringLiteral("eBView")) {
   setWindowTitle(QStringLiteral("eBook do Bodrana"));
   setBorder(Border::SizableToolWindow);
-  setFormGeometry(45, 330, kStoredWidth, kStoredHeight);
+  setFormGeometry({45, 330, kStoredWidth, kStoredHeight});
   QPalette white = palette();
   white.setColor(QPalette::Window, runtime::bgr(kWhite));
   setPalette(white);
@@ -90,34 +94,34 @@ EbView::EbView(const runtime::Services& services) : Form(services, QStringLitera
   PainelEntrada->setObjectName(QStringLiteral("PainelEntrada"));
   PainelEntrada->setFrameShape(QFrame::NoFrame);
   PainelEntrada->setAccessibleName(QStringLiteral("Página do eBook"));
-  runtime::place(PainelEntrada, 0, -60, kStoredWidth, kStoredFrameHeight);
+  runtime::place(PainelEntrada, {0, -60, kStoredWidth, kStoredFrameHeight});
   QWidget* f = PainelEntrada;
 
   // In stored order: each control lies under the ones placed before it.
-  TextNomeDoc =
-      pageBox(f, QStringLiteral("TextNomeDoc"), QStringLiteral("Capítulo"), 0x00C0E0FF, 3120, 480, 4665, 465);
+  TextNomeDoc = pageBox(f, QStringLiteral("TextNomeDoc"), QStringLiteral("Capítulo"), 0x00C0E0FF,
+                        {3120, 480, 4665, 465});
   TextNomeDoc->setFont(runtime::formFont(QStringLiteral("Times New Roman"), 12, true));
-  TextTipoDoc = pageBox(f, QStringLiteral("TextTipoDoc"), QStringLiteral("Subcapítulo"), 0x00C0C0FF, 3495,
-                        1335, 4065, 330);
+  TextTipoDoc = pageBox(f, QStringLiteral("TextTipoDoc"), QStringLiteral("Subcapítulo"), 0x00C0C0FF,
+                        {3495, 1335, 4065, 330});
   TextTipoDoc->setFont(runtime::formFont(QStringLiteral("Verdana"), 9.75, true));
   TextTipoDoc->setMaxLength(2500);
   LabelNumDoc =
-      label(f, QStringLiteral("LabelNumDoc"), QStringLiteral("Pag.:"), 0x00FFFFC0, 0, 8685, 750, 525, 255);
+      label(f, QStringLiteral("LabelNumDoc"), QStringLiteral("Pag.:"), 0x00FFFFC0, 0, {8685, 750, 525, 255});
   LabelNumDoc->setFont(runtime::formFont(QStringLiteral("Arial"), 8.25));
-  TextNumDoc = pageBox(f, QStringLiteral("TextNumDoc"), QStringLiteral("Número da página"), kWhite, 9300, 750,
-                       585, 255);
+  TextNumDoc = pageBox(f, QStringLiteral("TextNumDoc"), QStringLiteral("Número da página"), kWhite,
+                       {9300, 750, 585, 255});
   TextNumDoc->setFont(runtime::formFont(QStringLiteral("MS Sans Serif"), 8.25, true));
   LabelTotalDoc =
-      label(f, QStringLiteral("LabelTotalDoc"), QStringLiteral("/"), 0x00FFFFC0, 2, 9975, 750, 255, 255);
+      label(f, QStringLiteral("LabelTotalDoc"), QStringLiteral("/"), 0x00FFFFC0, 2, {9975, 750, 255, 255});
   LabelTotalDoc->setFont(runtime::formFont(QStringLiteral("Arial"), 9));
   LabelDispTotalDoc =
-      label(f, QStringLiteral("LabelDispTotalDoc"), QString(), kWhite, 2, 10350, 735, 615, 255);
+      label(f, QStringLiteral("LabelDispTotalDoc"), QString(), kWhite, 2, {10350, 735, 615, 255});
   LabelDispTotalDoc->setEmptyName(QStringLiteral("Total de páginas por contar"));
 
   ImageFoto = new runtime::ImageBox(f, QStringLiteral("ImageFoto"));
   ImageFoto->setStretch(true);
   ImageFoto->setAccessibleName(QStringLiteral("Imagem da página"));
-  runtime::place(ImageFoto, 1935, 2940, 3045, 3375);
+  runtime::place(ImageFoto, {1935, 2940, 3045, 3375});
 
   // The page body: read-only until the editor unlocks it; a thin border and
   // a scroll bar when the text is longer than the box; light text on the
@@ -136,24 +140,24 @@ EbView::EbView(const runtime::Services& services) : Form(services, QStringLitera
     RichTextBoxDocumento->setPalette(p);
   }
   RichTextBoxDocumento->setLocked(true);
-  runtime::place(RichTextBoxDocumento, 5040, 2910, 5955, 3840);
+  runtime::place(RichTextBoxDocumento, {5040, 2910, 5955, 3840});
 
-  TextValorDoc = pageBox(f, QStringLiteral("TextValorDoc"), QStringLiteral("Valor da obra"), kWhite, 1770,
-                         6435, 3210, 315);
+  TextValorDoc = pageBox(f, QStringLiteral("TextValorDoc"), QStringLiteral("Valor da obra"), kWhite,
+                         {1770, 6435, 3210, 315});
 
   TextDataEntrada = pageBox(f, QStringLiteral("TextDataEntrada"), QStringLiteral("Data inicial"), kWhite,
-                            6060, 2595, 1695, 285);
+                            {6060, 2595, 1695, 285});
   TextDataEntrada->setBorder(true);
   TextDataEntrada->setMaxLength(2500);
   TextDataEntrada->hide();
   TextDataEntrega = pageBox(f, QStringLiteral("TextDataEntrega"), QStringLiteral("Data de modificação"),
-                            kWhite, 9285, 2565, 1695, 285);
+                            kWhite, {9285, 2565, 1695, 285});
   TextDataEntrega->setBorder(true);
   TextDataEntrega->setMaxLength(2500);
   TextDataEntrega->hide();
 
   LabelObs =
-      label(f, QStringLiteral("LabelObs"), QStringLiteral("Notas"), 0x0080C0FF, 2, 7350, 7260, 1710, 255);
+      label(f, QStringLiteral("LabelObs"), QStringLiteral("Notas"), 0x0080C0FF, 2, {7350, 7260, 1710, 255});
 
   TextObs = new runtime::TextArea(f, QStringLiteral("TextObs"));
   TextObs->setAccessibleName(QStringLiteral("Notas"));
@@ -163,7 +167,7 @@ EbView::EbView(const runtime::Services& services) : Form(services, QStringLitera
   TextObs->setAlignment(2);
   TextObs->setMaxLength(2500);
   TextObs->setLocked(false);
-  runtime::place(TextObs, 5415, 7590, 5625, 690);
+  runtime::place(TextObs, {5415, 7590, 5625, 690});
 
   DataGeral = new runtime::DataControl(this, f, QStringLiteral("DataGeral"), services.dialogs);
   DataGeral->setDatabaseName(QStringLiteral("eBook.bkd"));
@@ -171,14 +175,14 @@ EbView::EbView(const runtime::Services& services) : Form(services, QStringLitera
   DataGeral->setCaption(navigationCaption());
   DataGeral->setAccessibleName(QStringLiteral("Navegação no eBook"));
   DataGeral->setColors(kBlack, kWhite);
-  runtime::place(DataGeral, 5010, 6825, 6000, 300);
+  runtime::place(DataGeral, {5010, 6825, 6000, 300});
 
   BotRepaginar = picture(f, QStringLiteral("BotRepaginar"), QStringLiteral("repaginar"),
-                         QStringLiteral("Repaginar"), 11415, 3570, 300, 300);
+                         QStringLiteral("Repaginar"), {11415, 3570, 300, 300});
   BotLabelConta = picture(f, QStringLiteral("BotLabelConta"), QStringLiteral("conta"),
-                          QStringLiteral("Total de páginas"), 795, 600, 300, 300);
+                          QStringLiteral("Total de páginas"), {795, 600, 300, 300});
 
-  LabelAutor = label(f, QStringLiteral("LabelAutor"), kCredit, 0x00C0FFFF, 2, 5340, 8370, 5790, 255);
+  LabelAutor = label(f, QStringLiteral("LabelAutor"), kCredit, 0x00C0FFFF, 2, {5340, 8370, 5790, 255});
   LabelAutor->setFont(runtime::formFont(QStringLiteral("Arial"), 8.25));
 
   // The status line: opaque, white on black, wrapping inside its rectangle.
@@ -190,7 +194,7 @@ EbView::EbView(const runtime::Services& services) : Form(services, QStringLitera
   LabelInfo->setFont(runtime::formFont(QStringLiteral("Arial"), 8.25));
   LabelInfo->setWordWrap(true);
   LabelInfo->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-  runtime::place(LabelInfo, 7770, 1530, 3690, 675);
+  runtime::place(LabelInfo, {7770, 1530, 3690, 675});
 
   // The design texts; the first page replaces them as the window loads.
   TextNomeDoc->showValue(QStringLiteral("Bodrana"));
@@ -214,7 +218,7 @@ EbView::EbView(const runtime::Services& services) : Form(services, QStringLitera
   ImageFundo->setFrameShape(QFrame::Box);
   ImageFundo->setLineWidth(1);
   ImageFundo->setPixmapPicture(runtime::art(QStringLiteral("fundo"), QSize(640, 480)));
-  runtime::place(ImageFundo, 30, 60, 11955, 8655);
+  runtime::place(ImageFundo, {30, 60, 11955, 8655});
 
   runtime::onClick(BotLabelConta, [this] { BotLabelConta_Click(); });
   runtime::onClick(BotRepaginar, [this] { BotRepaginar_Click(); });
@@ -258,12 +262,12 @@ void EbView::restack() {
 }
 
 void EbView::holdControls() {
-  QRect all = runtime::twipsRect(0, 0, kStoredWidth, kStoredFrameHeight);
+  QRect all = runtime::px({0, 0, kStoredWidth, kStoredFrameHeight});
   for (QObject* child : PainelEntrada->children())
     if (auto* control = qobject_cast<QWidget*>(child)) all |= control->geometry();
   PainelEntrada->resize(all.right() + 1, all.bottom() + 1);
   const QRect frame = PainelEntrada->geometry();
-  const QSize stored = runtime::twipsRect(0, 0, kStoredWidth, kStoredHeight).size();
+  const QSize stored = runtime::px({0, 0, kStoredWidth, kStoredHeight}).size();
   resize(qMax(stored.width(), frame.right() + 1), qMax(stored.height(), frame.bottom() + 1));
 }
 

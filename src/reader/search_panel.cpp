@@ -4,12 +4,18 @@
 #include "book/recordset.h"
 #include "reader/ebview.h"
 #include "runtime/art.h"
-#include "runtime/controls.h"
+#include "runtime/command_3d.h"
 #include "runtime/data_control.h"
 #include "runtime/dialogs.h"
 #include "runtime/error_trap.h"
 #include "runtime/events.h"
-#include "runtime/fonts.h"
+#include "runtime/image_box.h"
+#include "runtime/label.h"
+#include "runtime/option_button.h"
+#include "runtime/panel_3d.h"
+#include "runtime/placement.h"
+#include "runtime/services/fonts.h"
+#include "runtime/units.h"
 
 #include <optional>
 
@@ -17,22 +23,22 @@ namespace reader {
 
 namespace {
 
-runtime::OptionButton* option(QWidget* panel, const QString& name, const QString& caption, int left, int top,
-                              int width, int height) {
+runtime::OptionButton* option(QWidget* panel, const QString& name, const QString& caption,
+                              runtime::TwipsRect rect) {
   auto* button = new runtime::OptionButton(panel, name, caption);
   button->setColors(0x00000000, 0x00FFFFC0);
   button->setFont(runtime::formFont(QStringLiteral("Arial"), 8.25));
-  runtime::place(button, left, top, width, height);
+  runtime::place(button, rect);
   return button;
 }
 
 runtime::Label* resultLabel(QWidget* panel, const QString& name, const QString& caption, quint32 color,
-                            int left, int top, int width, int height) {
+                            runtime::TwipsRect rect) {
   auto* label = new runtime::Label(panel, name, caption);
   label->setAlignment(2);
   label->setForeColor(color);
   label->setFont(runtime::defaultFormFont());
-  runtime::place(label, left, top, width, height);
+  runtime::place(label, rect);
   label->hide();
   return label;
 }
@@ -48,50 +54,51 @@ SearchPanel::SearchPanel(const ViewParts& parts, QObject* parent) : QObject(pare
   LabelPesquisa->setAlignment(2);
   LabelPesquisa->setForeColor(0x00808080);
   LabelPesquisa->setFont(runtime::formFont(QStringLiteral("Arial"), 8.25));
-  runtime::place(LabelPesquisa, 480, 2370, 945, 1020);
+  runtime::place(LabelPesquisa, {480, 2370, 945, 1020});
 
   SSPanelPesquisa =
       new runtime::Panel3D(frame, QStringLiteral("SSPanelPesquisa"), QStringLiteral("Opções de Pesquisa"));
   SSPanelPesquisa->setColors(0x00000000, 0x00FFFFFF);
   SSPanelPesquisa->setFont(runtime::formFont(QStringLiteral("MS Sans Serif"), 8.25));
-  runtime::place(SSPanelPesquisa, 1290, 1440, 2055, 4575);
+  runtime::place(SSPanelPesquisa, {1290, 1440, 2055, 4575});
   SSPanelPesquisa->hide();
 
   // The three options are children of the one panel: one group.
   QWidget* panel = SSPanelPesquisa;
   OptionNumPag =
-      option(panel, QStringLiteral("OptionNumPag"), QStringLiteral("Nº de Página"), 240, 705, 1575, 255);
+      option(panel, QStringLiteral("OptionNumPag"), QStringLiteral("Nº de Página"), {240, 705, 1575, 255});
   OptionCapitulo =
-      option(panel, QStringLiteral("OptionCapitulo"), QStringLiteral("Capitulo"), 240, 1110, 1575, 375);
-  OptionSubCapitulo = option(panel, QStringLiteral("OptionSubCapitulo"), QStringLiteral("Sub Capitulo"), 240,
-                             1575, 1575, 375);
+      option(panel, QStringLiteral("OptionCapitulo"), QStringLiteral("Capitulo"), {240, 1110, 1575, 375});
+  OptionSubCapitulo = option(panel, QStringLiteral("OptionSubCapitulo"), QStringLiteral("Sub Capitulo"),
+                             {240, 1575, 1575, 375});
 
   BotaoPesquisa =
       new runtime::Command3D(panel, QStringLiteral("BotaoPesquisa"), QStringLiteral("Activa a Pesquisa"));
   BotaoPesquisa->setText(QStringLiteral(" "));
   BotaoPesquisa->setFace(runtime::art(QStringLiteral("pesquisa"), QSize(32, 32)));
-  runtime::place(BotaoPesquisa, 705, 2100, 570, 570);
+  runtime::place(BotaoPesquisa, {705, 2100, 570, 570});
   BotaoPesquisa->hide();
 
   BotRepaginar2 = new runtime::ImageBox(panel, QStringLiteral("BotRepaginar2"));
   BotRepaginar2->setAccessibleName(QStringLiteral("Repaginar"));
   BotRepaginar2->setStretch(false);
   BotRepaginar2->setPixmapPicture(runtime::art(QStringLiteral("repaginar2"), QSize(20, 20)));
-  runtime::place(BotRepaginar2, 855, 2775, 300, 300);
+  runtime::place(BotRepaginar2, {855, 2775, 300, 300});
   BotRepaginar2->hide();
 
-  LabelPesqEfectuada = resultLabel(panel, QStringLiteral("LabelPesqEfectuada"),
-                                   QStringLiteral("Pesquisa efectuada !"), 0x00FFFFC0, 120, 3195, 1815, 255);
+  LabelPesqEfectuada =
+      resultLabel(panel, QStringLiteral("LabelPesqEfectuada"), QStringLiteral("Pesquisa efectuada !"),
+                  0x00FFFFC0, {120, 3195, 1815, 255});
   LabelEncontra = resultLabel(panel, QStringLiteral("LabelEncontra"), QStringLiteral("Encontrada !"),
-                              0x00C0FFFF, 105, 3465, 1815, 255);
+                              0x00C0FFFF, {105, 3465, 1815, 255});
   LabelNaoEncontra = resultLabel(panel, QStringLiteral("LabelNaoEncontra"),
-                                 QStringLiteral("Não Encontrada !"), 0x000000FF, 120, 3750, 1815, 255);
+                                 QStringLiteral("Não Encontrada !"), 0x000000FF, {120, 3750, 1815, 255});
 
   BotFechaPesquisa =
       new runtime::Command3D(panel, QStringLiteral("BotFechaPesquisa"), QStringLiteral("Fecha"));
   BotFechaPesquisa->setText(QStringLiteral(" "));
   BotFechaPesquisa->setFace(runtime::art(QStringLiteral("fecha"), QSize(32, 15)));
-  runtime::place(BotFechaPesquisa, 735, 4140, 555, 285);
+  runtime::place(BotFechaPesquisa, {735, 4140, 555, 285});
 
   runtime::onClick(LabelPesquisa, [this] { LabelPesquisa_Click(); });
   runtime::onClick(OptionNumPag, [this] { OptionNumPag_Click(); });

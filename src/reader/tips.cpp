@@ -3,8 +3,8 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "runtime/controls.h"
 #include "runtime/events.h"
+#include "runtime/label.h"
 
 namespace reader {
 

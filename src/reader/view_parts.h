@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "reader/ebview.h"
-#include "runtime/services.h"
+#include "runtime/services/services.h"
 
 namespace runtime {
 class DataControl;

@@ -8,7 +8,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "runtime/shell.h"
+#include "runtime/services/shell.h"
 
 namespace runtime {
 

@@ -3,8 +3,8 @@
 #include <QCloseEvent>
 
 #include "runtime/art.h"
-#include "runtime/fonts.h"
 #include "runtime/forms.h"
+#include "runtime/services/fonts.h"
 #include "runtime/units.h"
 
 namespace runtime {
@@ -19,13 +19,13 @@ Form::Form(const Services& services, const QString& name) : QWidget(nullptr), m_
 
 Form::~Form() = default;
 
-void Form::setFormGeometry(int left, int top, int width, int height) {
-  move(px(left), px(top));
+void Form::setFormGeometry(const TwipsRect& twips) {
+  move(px(twips.left), px(twips.top));
   // A fixed border has already pinned the size it found; pin the new one.
   if (property("fixedBorder").toBool())
-    setFixedSize(px(width), px(height));
+    setFixedSize(px(twips.width), px(twips.height));
   else
-    resize(px(width), px(height));
+    resize(px(twips.width), px(twips.height));
 }
 
 void Form::setBorder(Border border) {

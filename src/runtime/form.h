@@ -4,7 +4,8 @@
 #include <QString>
 #include <QWidget>
 
-#include "runtime/services.h"
+#include "runtime/services/services.h"
+#include "runtime/units.h"
 
 namespace runtime {
 
@@ -28,7 +29,7 @@ class Form : public QWidget {
   const Services& services() const { return m_services; }
 
   // Place and client size in twips; border style; not in the task bar.
-  void setFormGeometry(int left, int top, int width, int height);
+  void setFormGeometry(const TwipsRect& twips);
   // A form with no border has no close box: a close request of the window
   // system (Alt+F4, say) leaves it open; only its own command unloads it.
   void setBorder(Border border);

@@ -9,7 +9,7 @@
 #include <functional>
 #include <map>
 
-#include "runtime/services.h"
+#include "runtime/services/services.h"
 
 namespace runtime {
 

@@ -11,7 +11,18 @@ namespace runtime {
 // 15 twips at 96 dpi. Every conversion goes through these functions.
 inline constexpr int kTwipsPerPixel = base::kTwipsPerPixel;
 int px(int twips);
-QRect twipsRect(int left, int top, int width, int height);
+
+// A control's or a form's place and size in twips, as the forms store them:
+// written as {left, top, width, height}.
+struct TwipsRect {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+};
+
+// The rectangle in pixels.
+QRect px(const TwipsRect& twips);
 
 // Colours are kept as &H00BBGGRR& values.
 QColor bgr(quint32 value);

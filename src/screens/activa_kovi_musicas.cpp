@@ -3,11 +3,12 @@
 #include <QListWidgetItem>
 
 #include "book/error.h"
-#include "runtime/controls.h"
 #include "runtime/dialogs.h"
 #include "runtime/events.h"
-#include "runtime/fonts.h"
-#include "runtime/media_clip.h"
+#include "runtime/list_box.h"
+#include "runtime/placement.h"
+#include "runtime/services/fonts.h"
+#include "runtime/services/media_clip.h"
 #include "runtime/units.h"
 #include "screens/music_tracks.h"
 
@@ -21,7 +22,7 @@ const QString ActivaKOVImusicas::kTrackFailedTitle = QStringLiteral("Musica inva
 ActivaKOVImusicas::ActivaKOVImusicas(const runtime::Services& services)
     : Form(services, QStringLiteral("ActivaKOVImusicas")) {
   setBorder(Border::None);
-  setFormGeometry(3375, 7485, 1560, 540);
+  setFormGeometry({3375, 7485, 1560, 540});
   setWindowTitle(kCaption);
   QPalette p = palette();
   p.setColor(QPalette::Window, runtime::bgr(0x00000000));
@@ -39,7 +40,7 @@ ActivaKOVImusicas::ActivaKOVImusicas(const runtime::Services& services)
   ListMusicasKovi->setFont(runtime::formFont(QStringLiteral("Arial Narrow"), 8.25));
   ListMusicasKovi->setFrameShape(QFrame::NoFrame);
   ListMusicasKovi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  runtime::place(ListMusicasKovi, 15, 30, 1545, 510);
+  runtime::place(ListMusicasKovi, {15, 30, 1545, 510});
   ListMusicasKovi->setVisibleRows(2);
   runtime::onClick(ListMusicasKovi, [this] { ListMusicasKovi_Click(); });
 

@@ -2,11 +2,14 @@
 
 #include "book/recordset.h"
 #include "runtime/art.h"
-#include "runtime/controls.h"
 #include "runtime/data_control.h"
 #include "runtime/events.h"
-#include "runtime/fonts.h"
 #include "runtime/forms.h"
+#include "runtime/label.h"
+#include "runtime/placement.h"
+#include "runtime/services/fonts.h"
+#include "runtime/text_area.h"
+#include "runtime/units.h"
 
 namespace screens {
 
@@ -21,7 +24,7 @@ const QString CardScreen::kCaption = QStringLiteral("Ficha do Autor");
 CardScreen::CardScreen(const runtime::Services& services, const QString& name, const QString& table)
     : PictureForm(services, name) {
   setBorder(Border::None);
-  setFormGeometry(285, 540, 4710, 6030);
+  setFormGeometry({285, 540, 4710, 6030});
   setWindowTitle(kCaption);
   setPicture(runtime::art(QStringLiteral("ficha"), QSize(314, 404)));
 
@@ -31,14 +34,14 @@ CardScreen::CardScreen(const runtime::Services& services, const QString& name, c
   DataFAutor->hide();
 }
 
-runtime::Label* CardScreen::addLabel(const QString& name, const QString& caption, int left, int top,
-                                     int width, int height, quint32 foreBgr, bool border) {
+runtime::Label* CardScreen::addLabel(const QString& name, const QString& caption, runtime::TwipsRect rect,
+                                     quint32 foreBgr, bool border) {
   auto* label = new runtime::Label(this, name, caption);
   label->setFont(runtime::formFont(QStringLiteral("Arial"), 8.25));
   label->setAlignment(2);
   label->setForeColor(foreBgr);
   label->setBorder(border);
-  runtime::place(label, left, top, width, height);
+  runtime::place(label, rect);
   return label;
 }
 
@@ -48,7 +51,7 @@ void CardScreen::bindField(runtime::BoundControl* control, const QString& field,
 }
 
 runtime::Label* CardScreen::addHeading(const QString& heading) {
-  return addLabel(QStringLiteral("Label1Autor"), heading, 375, 120, 645, 255, kHeading);
+  return addLabel(QStringLiteral("Label1Autor"), heading, {375, 120, 645, 255}, kHeading);
 }
 
 runtime::TextArea* CardScreen::addTextBox(const QString& name, const QString& field) {
@@ -59,16 +62,15 @@ runtime::TextArea* CardScreen::addTextBox(const QString& name, const QString& fi
   text->setLocked(true);
   const QString design = QStringLiteral("Resumo\n");
   text->showValue(design);
-  runtime::place(text, 345, 390, 4305, 3180);
+  runtime::place(text, {345, 390, 4305, 3180});
   bindField(text, field, design);
   return text;
 }
 
-void CardScreen::placeClosing(int closeTop, int dataTop) {
-  LabelFichaEncerra = addLabel(QStringLiteral("LabelFichaEncerra"), QStringLiteral("Fecha"), 405, closeTop,
-                               1155, 1020, kGrey);
+void CardScreen::placeClosing(int closeTop) {
+  LabelFichaEncerra = addLabel(QStringLiteral("LabelFichaEncerra"), QStringLiteral("Fecha"),
+                               {405, closeTop, 1155, 1020}, kGrey);
   runtime::onClick(LabelFichaEncerra, [this] { LabelFichaEncerra_Click(); });
-  runtime::place(DataFAutor, 2520, dataTop, 2115, 300);
 }
 
 void CardScreen::Form_Load() {

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 
+#include "runtime/units.h"
 #include "screens/picture_form.h"
 
 namespace runtime {
@@ -50,8 +51,8 @@ class CardScreen : public PictureForm {
  protected:
   // A transparent, centred "Arial" 8.25 label placed at its twips rectangle
   // (a label placed later lies under those placed before it).
-  runtime::Label* addLabel(const QString& name, const QString& caption, int left, int top, int width,
-                           int height, quint32 foreBgr, bool border = false);
+  runtime::Label* addLabel(const QString& name, const QString& caption, runtime::TwipsRect rect,
+                           quint32 foreBgr, bool border = false);
   // Binds control to field of the first row; design is what it shows when
   // there is no row.
   void bindField(runtime::BoundControl* control, const QString& field, const QString& design);
@@ -60,8 +61,9 @@ class CardScreen : public PictureForm {
   // Their locked, scrollable text box at 345,390 (4305x3180), black with
   // &H00C0FFC0& "Arial" 9 text, bound to field.
   runtime::TextArea* addTextBox(const QString& name, const QString& field);
-  // "Fecha" at left 405 and the given top; DataFAutor at 2520 and its top.
-  void placeClosing(int closeTop, int dataTop);
+  // "Fecha" at left 405 and the given top (each screen then places
+  // DataFAutor under it).
+  void placeClosing(int closeTop);
 
  private:
   struct Design {

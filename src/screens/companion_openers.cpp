@@ -4,12 +4,14 @@
 
 #include "book/error.h"
 #include "runtime/art.h"
-#include "runtime/controls.h"
 #include "runtime/dialogs.h"
 #include "runtime/error_trap.h"
 #include "runtime/events.h"
-#include "runtime/fonts.h"
 #include "runtime/forms.h"
+#include "runtime/image_box.h"
+#include "runtime/label.h"
+#include "runtime/placement.h"
+#include "runtime/services/fonts.h"
 #include "screens/screen_forms.h"
 
 namespace screens {
@@ -45,21 +47,21 @@ CompanionOpeners::CompanionOpeners(QWidget* frame, const runtime::Services& serv
     : QObject(frame), m_services(services) {
   // Placed top to bottom as the window stores them.
   LabelMusicaON = openerLabel(frame, QStringLiteral("LabelMusicaON"), QStringLiteral("Musica ON"), 1);
-  runtime::place(LabelMusicaON, 690, 1170, 630, 495);
+  runtime::place(LabelMusicaON, {690, 1170, 630, 495});
   LabelMusicaOFF = openerLabel(frame, QStringLiteral("LabelMusicaOFF"), QStringLiteral("Musica OFF"), 0);
-  runtime::place(LabelMusicaOFF, 420, 1650, 645, 495);
+  runtime::place(LabelMusicaOFF, {420, 1650, 645, 495});
   LabelPrefacio = openerLabel(frame, QStringLiteral("LabelPrefacio"), QStringLiteral("Prefácio"), 2);
-  runtime::place(LabelPrefacio, 480, 3900, 945, 1020);
+  runtime::place(LabelPrefacio, {480, 3900, 945, 1020});
   LabelFicha = openerLabel(frame, QStringLiteral("LabelFicha"), QStringLiteral("Ficha"), 2);
-  runtime::place(LabelFicha, 465, 5175, 945, 1020);
+  runtime::place(LabelFicha, {465, 5175, 945, 1020});
   LabelResumo = openerLabel(frame, QStringLiteral("LabelResumo"), QStringLiteral("Resumo"), 2);
-  runtime::place(LabelResumo, 435, 6465, 945, 1020);
+  runtime::place(LabelResumo, {435, 6465, 945, 1020});
   BotIndice = pictureButton(frame, QStringLiteral("BotIndice"), QStringLiteral("botindice"), QSize(53, 36),
                             QStringLiteral("Indice"));
-  runtime::place(BotIndice, 5130, 1860, 795, 540);
+  runtime::place(BotIndice, {5130, 1860, 795, 540});
   BotLabelSai = pictureButton(frame, QStringLiteral("BotLabelSai"), QStringLiteral("sai"), QSize(31, 26),
                               QStringLiteral("Sai do eBook"));
-  runtime::place(BotLabelSai, 2985, 8100, 465, 390);
+  runtime::place(BotLabelSai, {2985, 8100, 465, 390});
 
   runtime::onClick(LabelPrefacio, [this] { LabelPrefacio_Click(); });
   runtime::onClick(LabelFicha, [this] { LabelFicha_Click(); });

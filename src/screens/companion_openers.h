@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QString>
 
-#include "runtime/services.h"
+#include "runtime/services/services.h"
 
 class QWidget;
 

@@ -6,9 +6,10 @@
 #include "runtime/art.h"
 #include "runtime/dialogs.h"
 #include "runtime/events.h"
-#include "runtime/file_lists.h"
 #include "runtime/forms.h"
-#include "runtime/paths.h"
+#include "runtime/placement.h"
+#include "runtime/services/file_lists.h"
+#include "runtime/services/paths.h"
 #include "screens/mod_shell.h"
 
 namespace screens {
@@ -29,7 +30,7 @@ QString Despedida::caption() {
 Despedida::Despedida(const runtime::Services& services) : PictureForm(services, QStringLiteral("Despedida")) {
   setWindowTitle(caption());
   setBackColor(0x00000000);
-  setFormGeometry(1965, 2475, 8400, 4485);
+  setFormGeometry({1965, 2475, 8400, 4485});
   setBorder(Border::SizableToolWindow);
   setPicture(runtime::art(QStringLiteral("despedida"), QSize(560, 300)));
   const QPixmap card = runtime::art(QStringLiteral("cartao"), QSize(32, 32));
@@ -38,29 +39,29 @@ Despedida::Despedida(const runtime::Services& services) : PictureForm(services, 
   // The hidden lists start at the current folder and its drive.
   Dir1 = new runtime::DirList(this, QStringLiteral("Dir1"));
   Dir1->setAccessibleName(QStringLiteral("Pasta da página da equipa"));
-  runtime::place(Dir1, 5295, 690, 2010, 255);
+  runtime::place(Dir1, {5295, 690, 2010, 255});
   Dir1->hide();
   File1 = new runtime::FileList(this, QStringLiteral("File1"));
   File1->setAccessibleName(QStringLiteral("Ficheiros da pasta"));
   File1->setPattern(QStringLiteral("*.url"));
-  runtime::place(File1, 5025, 120, 2385, 255);
+  runtime::place(File1, {5025, 120, 2385, 255});
   File1->hide();
   Drive1 = new runtime::DriveList(this, QStringLiteral("Drive1"));
   Drive1->setAccessibleName(QStringLiteral("Unidade da página da equipa"));
-  runtime::place(Drive1, 5295, 375, 1995, 315);
+  runtime::place(Drive1, {5295, 375, 1995, 315});
   Drive1->hide();
   connect(Drive1, &runtime::DriveList::Change, this, &Despedida::Drive1_Change);
   connect(Dir1, &runtime::DirList::Change, this, &Despedida::Dir1_Change);
 
   LabelSaida = new runtime::Label(this, QStringLiteral("LabelSaida"));
   LabelSaida->setEmptyName(QStringLiteral("Sair do eBook"));
-  runtime::place(LabelSaida, 7635, 3795, 750, 705);
+  runtime::place(LabelSaida, {7635, 3795, 750, 705});
   runtime::onClick(LabelSaida, [this] { LabelSaida_Click(); });
 
   Label3 = new runtime::Label(this, QStringLiteral("Label3"), kHint);
   Label3->setForeColor(0x00000000);
   Label3->setAlignment(0);
-  runtime::place(Label3, 1845, 645, 2415, 285);
+  runtime::place(Label3, {1845, 645, 2415, 285});
   Label3->hide();
 
   LogoLink = new runtime::ImageBox(this, QStringLiteral("LogoLink"));
@@ -68,7 +69,7 @@ Despedida::Despedida(const runtime::Services& services) : PictureForm(services, 
   LogoLink->setStretch(false);
   LogoLink->setPixmapPicture(runtime::art(QStringLiteral("logo"), QSize(82, 77)));
   LogoLink->setCursor(QCursor(card));
-  runtime::place(LogoLink, 270, 120, 1230, 1155);
+  runtime::place(LogoLink, {270, 120, 1230, 1155});
   runtime::onClick(LogoLink, [this] { LogoLink_Click(); });
   runtime::onMouseMove(LogoLink, [this] { LogoLink_MouseMove(); });
 
@@ -76,7 +77,7 @@ Despedida::Despedida(const runtime::Services& services) : PictureForm(services, 
   Label1->setAlignment(2);
   Label1->setBorder(true);
   Label1->setForeColor(0x00000040);
-  runtime::place(Label1, 240, 1380, 4290, 645);
+  runtime::place(Label1, {240, 1380, 4290, 645});
 
   runtime::onMouseMove(this, [this] { Form_MouseMove(); });
   runtime::onClick(this, [this] { Form_Click(); });

@@ -2,7 +2,9 @@
 
 #include <QString>
 
-#include "runtime/controls.h"
+#include "runtime/common_dialog.h"
+#include "runtime/image_box.h"
+#include "runtime/label.h"
 #include "screens/picture_form.h"
 
 namespace runtime {

@@ -2,8 +2,8 @@
 
 #include "book/error.h"
 #include "runtime/error_trap.h"
-#include "runtime/paths.h"
-#include "runtime/shell.h"
+#include "runtime/services/paths.h"
+#include "runtime/services/shell.h"
 
 #include <limits>
 

@@ -1,6 +1,9 @@
 #include "screens/resumo.h"
 
-#include "runtime/controls.h"
+#include "runtime/data_control.h"
+#include "runtime/placement.h"
+#include "runtime/text_area.h"
+#include "runtime/units.h"
 
 namespace screens {
 
@@ -9,7 +12,8 @@ Resumo::Resumo(const runtime::Services& services)
   Label1Autor = addHeading(QStringLiteral("Resumo"));
   TextResumo = addTextBox(QStringLiteral("TextResumo"), QStringLiteral("Sumario"));
   TextResumo->setAccessibleName(QStringLiteral("Resumo"));
-  placeClosing(4680, 5655);
+  placeClosing(4680);
+  runtime::place(DataFAutor, {2520, 5655, 2115, 300});
 }
 
 }  // namespace screens

@@ -21,10 +21,11 @@
 
 #include "app/program.h"
 #include "reader/ebview.h"
-#include "runtime/controls.h"
 #include "runtime/data_control.h"
 #include "runtime/forms.h"
-#include "runtime/shell.h"
+#include "runtime/image_box.h"
+#include "runtime/services/shell.h"
+#include "runtime/text_area.h"
 #include "support/printers.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_book.h"

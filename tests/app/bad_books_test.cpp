@@ -13,6 +13,9 @@
 #include <functional>
 
 #include "app_support.h"
+#include "runtime/label.h"
+#include "runtime/text_area.h"
+#include "runtime/text_box.h"
 #include "support/jet_damage.h"
 #include "support/jet_writer.h"
 

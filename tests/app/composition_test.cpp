@@ -11,8 +11,12 @@
 #include "editor/editor.h"
 #include "editor/import_panel.h"
 #include "reader/search_panel.h"
-#include "runtime/file_lists.h"
-#include "runtime/media_support.h"
+#include "runtime/command_3d.h"
+#include "runtime/label.h"
+#include "runtime/option_button.h"
+#include "runtime/services/file_lists.h"
+#include "runtime/services/media_support.h"
+#include "runtime/text_area.h"
 #include "runtime/units.h"
 #include "screens/companion_openers.h"
 
@@ -215,7 +219,8 @@ TEST_F(ComposedWindowTest, TheNotesBoxMenuSpeaksPortuguese) {
   ASSERT_NE(menu, nullptr);
   QStringList words;
   for (QAction* action : menu->actions())
-    if (!action->isSeparator()) words << action->text().remove(QLatin1Char('&')).section(QLatin1Char('\t'), 0, 0);
+    if (!action->isSeparator())
+      words << action->text().remove(QLatin1Char('&')).section(QLatin1Char('\t'), 0, 0);
   EXPECT_TRUE(words.contains(QStringLiteral("Copiar"))) << words.join(QStringLiteral(", ")).toStdString();
   EXPECT_TRUE(words.contains(QStringLiteral("Colar"))) << words.join(QStringLiteral(", ")).toStdString();
   EXPECT_FALSE(words.contains(QStringLiteral("Copy"))) << words.join(QStringLiteral(", ")).toStdString();

@@ -11,6 +11,8 @@
 
 #include "app_support.h"
 #include "book/schema.h"
+#include "runtime/text_area.h"
+#include "runtime/text_box.h"
 
 namespace app_test {
 namespace {

@@ -4,8 +4,10 @@
 #include <QTemporaryDir>
 
 #include "app_support.h"
-#include "runtime/controls.h"
+#include "runtime/image_box.h"
 #include "runtime/rich_text_box.h"
+#include "runtime/text_area.h"
+#include "runtime/text_box.h"
 #include "support/jet_writer.h"
 
 namespace app_test {

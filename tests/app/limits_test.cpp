@@ -13,9 +13,11 @@
 #include "book/error.h"
 #include "editor/editor.h"
 #include "editor/import_panel.h"
-#include "runtime/file_lists.h"
+#include "runtime/label.h"
 #include "runtime/picture.h"
 #include "runtime/rich_text_box.h"
+#include "runtime/services/file_lists.h"
+#include "runtime/text_area.h"
 
 namespace app_test {
 namespace {

@@ -21,9 +21,15 @@
 #include "book/recordset.h"
 #include "reader/ebview.h"
 #include "reader/search_panel.h"
-#include "runtime/controls.h"
+#include "runtime/command_3d.h"
 #include "runtime/data_control.h"
 #include "runtime/forms.h"
+#include "runtime/label.h"
+#include "runtime/list_box.h"
+#include "runtime/option_button.h"
+#include "runtime/panel_3d.h"
+#include "runtime/text_area.h"
+#include "runtime/text_box.h"
 #include "screens/ficha_autor.h"
 
 namespace app_test {

@@ -3,8 +3,8 @@
 #include <QFile>
 
 #include "app_support.h"
-#include "runtime/media_clip.h"
-#include "runtime/media_support.h"
+#include "runtime/services/media_clip.h"
+#include "runtime/services/media_support.h"
 #include "screens/activa_kovi_musicas.h"
 
 namespace app_test {

@@ -11,7 +11,7 @@
 
 #include "app_support.h"
 #include "reader/bookmarks.h"
-#include "runtime/shell_stand_in.h"
+#include "runtime/services/shell_stand_in.h"
 #include "screens/companion_openers.h"
 #include "screens/despedida.h"
 

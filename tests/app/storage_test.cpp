@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "app_support.h"
+#include "runtime/text_box.h"
 
 namespace app_test {
 namespace {

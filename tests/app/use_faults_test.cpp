@@ -10,9 +10,11 @@
 #include "editor/import_panel.h"
 #include "reader/bookmarks.h"
 #include "reader/search_panel.h"
-#include "runtime/file_lists.h"
-#include "runtime/paths.h"
+#include "runtime/label.h"
+#include "runtime/option_button.h"
 #include "runtime/rich_text_box.h"
+#include "runtime/services/file_lists.h"
+#include "runtime/services/paths.h"
 #include "support/pictures.h"
 
 namespace app_test {

@@ -13,12 +13,12 @@
 #include "editor/import_panel.h"
 #include "editor_host.h"
 #include "reader/ebview.h"
-#include "runtime/controls.h"
+#include "rtf/rtf.h"
+#include "runtime/command_3d.h"
 #include "runtime/data_control.h"
 #include "runtime/forms.h"
 #include "runtime/rich_text_box.h"
-#include "rtf/rtf.h"
-#include "runtime/shell.h"
+#include "runtime/services/shell.h"
 
 namespace {
 

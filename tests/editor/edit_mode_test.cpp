@@ -5,7 +5,7 @@
 #include "book/error.h"
 #include "editor_host.h"
 #include "runtime/error_trap.h"
-#include "runtime/file_lists.h"
+#include "runtime/services/file_lists.h"
 #include "runtime/units.h"
 
 using namespace editor_test;
@@ -168,11 +168,11 @@ TEST_F(EditorTest, ControlsAreBuiltWithTheirNamesPlacesAndTexts) {
     QRect rect;
   };
   const Caption captions[] = {
-      {ed->LabelNomeDoc, "Capituo", runtime::twipsRect(5160, 240, 645, 255)},
-      {ed->LabelTipoDoc, "Sub Capitulo:", runtime::twipsRect(5010, 975, 1125, 270)},
-      {ed->LabelValorDoc, "Val. :", runtime::twipsRect(1680, 6825, 420, 255)},
-      {ed->LabelData, "Data inicial:", runtime::twipsRect(5040, 2610, 990, 255)},
-      {ed->LabelDataEntrega, "Data Modificação:", runtime::twipsRect(7755, 2580, 1530, 255)},
+      {ed->LabelNomeDoc, "Capituo", runtime::px({5160, 240, 645, 255})},
+      {ed->LabelTipoDoc, "Sub Capitulo:", runtime::px({5010, 975, 1125, 270})},
+      {ed->LabelValorDoc, "Val. :", runtime::px({1680, 6825, 420, 255})},
+      {ed->LabelData, "Data inicial:", runtime::px({5040, 2610, 990, 255})},
+      {ed->LabelDataEntrega, "Data Modificação:", runtime::px({7755, 2580, 1530, 255})},
   };
   for (const auto& c : captions) {
     EXPECT_EQ(c.label->caption(), QString::fromUtf8(c.text));
@@ -187,12 +187,12 @@ TEST_F(EditorTest, ControlsAreBuiltWithTheirNamesPlacesAndTexts) {
     QSize face;
   };
   const Command commands[] = {
-      {ed->cmdAdd, "cmdAdd", runtime::twipsRect(3810, 8025, 885, 630), {53, 36}},
-      {ed->cmdNova, "cmdNova", runtime::twipsRect(4665, 8070, 600, 585), {32, 32}},
-      {ed->cmdUpdate, "cmdUpdate", runtime::twipsRect(7140, 8265, 1020, 465), {62, 25}},
-      {ed->Contador, "Contador", runtime::twipsRect(8160, 8265, 990, 435), {62, 25}},
-      {ed->cmdDelete, "cmdDelete", runtime::twipsRect(9120, 8250, 990, 435), {62, 25}},
-      {ed->cmdRefresh, "cmdRefresh", runtime::twipsRect(10095, 8235, 990, 435), {62, 25}},
+      {ed->cmdAdd, "cmdAdd", runtime::px({3810, 8025, 885, 630}), {53, 36}},
+      {ed->cmdNova, "cmdNova", runtime::px({4665, 8070, 600, 585}), {32, 32}},
+      {ed->cmdUpdate, "cmdUpdate", runtime::px({7140, 8265, 1020, 465}), {62, 25}},
+      {ed->Contador, "Contador", runtime::px({8160, 8265, 990, 435}), {62, 25}},
+      {ed->cmdDelete, "cmdDelete", runtime::px({9120, 8250, 990, 435}), {62, 25}},
+      {ed->cmdRefresh, "cmdRefresh", runtime::px({10095, 8235, 990, 435}), {62, 25}},
   };
   for (const auto& c : commands) {
     EXPECT_EQ(c.button->objectName(), QString(c.name));
@@ -204,7 +204,7 @@ TEST_F(EditorTest, ControlsAreBuiltWithTheirNamesPlacesAndTexts) {
     EXPECT_FALSE(c.button->accessibleName().isEmpty()) << c.name;
   }
   auto* panel = ed->importPanel();
-  EXPECT_EQ(panel->SSPanelListaImagens->geometry(), runtime::twipsRect(60, 105, 2355, 4035));
+  EXPECT_EQ(panel->SSPanelListaImagens->geometry(), runtime::px({60, 105, 2355, 4035}));
   EXPECT_EQ(panel->SSPanelListaImagens->caption(), QString(" "));
   EXPECT_TRUE(panel->SSPanelListaImagens->isHidden());
   EXPECT_EQ(panel->File1->Pattern(), QString("*.rtf;*.txt"));

@@ -13,12 +13,17 @@
 #include "book/recordset.h"
 #include "editor/editor.h"
 #include "editor/import_panel.h"
-#include "runtime/clock.h"
-#include "runtime/controls.h"
 #include "runtime/data_control.h"
 #include "runtime/form.h"
 #include "runtime/forms.h"
+#include "runtime/image_box.h"
+#include "runtime/label.h"
+#include "runtime/placement.h"
 #include "runtime/rich_text_box.h"
+#include "runtime/services/clock.h"
+#include "runtime/text_area.h"
+#include "runtime/text_box.h"
+#include "runtime/units.h"
 #include "support/printers.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_book.h"
@@ -37,38 +42,38 @@ class FixedClock : public runtime::Clock {
 class HostView : public runtime::Form {
  public:
   explicit HostView(const runtime::Services& s) : Form(s, QStringLiteral("eBView")) {
-    setFormGeometry(45, 330, 11925, 8595);
+    setFormGeometry({45, 330, 11925, 8595});
     PainelEntrada = new QFrame(this);
     PainelEntrada->setObjectName(QStringLiteral("PainelEntrada"));
-    runtime::place(PainelEntrada, 0, -60, 11925, 8655);
+    runtime::place(PainelEntrada, {0, -60, 11925, 8655});
     QWidget* f = PainelEntrada;
-    auto box = [f](const QString& name, int l, int t, int w, int h) {
+    auto box = [f](const QString& name, runtime::TwipsRect r) {
       auto* b = new runtime::TextBox(f, name);
       b->setLocked(true);
-      runtime::place(b, l, t, w, h);
+      runtime::place(b, r);
       return b;
     };
-    TextNomeDoc = box("TextNomeDoc", 3120, 480, 4665, 465);
-    TextTipoDoc = box("TextTipoDoc", 3495, 1335, 4065, 330);
-    TextNumDoc = box("TextNumDoc", 9300, 750, 585, 255);
+    TextNomeDoc = box("TextNomeDoc", {3120, 480, 4665, 465});
+    TextTipoDoc = box("TextTipoDoc", {3495, 1335, 4065, 330});
+    TextNumDoc = box("TextNumDoc", {9300, 750, 585, 255});
     LabelDispTotalDoc = new runtime::Label(f, "LabelDispTotalDoc");
-    runtime::place(LabelDispTotalDoc, 10350, 735, 615, 255);
+    runtime::place(LabelDispTotalDoc, {10350, 735, 615, 255});
     ImageFoto = new runtime::ImageBox(f, "ImageFoto");
     ImageFoto->setStretch(true);
-    runtime::place(ImageFoto, 1935, 2940, 3045, 3375);
+    runtime::place(ImageFoto, {1935, 2940, 3045, 3375});
     RichTextBoxDocumento = new runtime::RichTextBox(f, "RichTextBoxDocumento");
-    runtime::place(RichTextBoxDocumento, 5040, 2910, 5955, 3840);
-    TextValorDoc = box("TextValorDoc", 1770, 6435, 3210, 315);
-    TextDataEntrada = box("TextDataEntrada", 6060, 2595, 1695, 285);
+    runtime::place(RichTextBoxDocumento, {5040, 2910, 5955, 3840});
+    TextValorDoc = box("TextValorDoc", {1770, 6435, 3210, 315});
+    TextDataEntrada = box("TextDataEntrada", {6060, 2595, 1695, 285});
     TextDataEntrada->hide();
-    TextDataEntrega = box("TextDataEntrega", 9285, 2565, 1695, 285);
+    TextDataEntrega = box("TextDataEntrega", {9285, 2565, 1695, 285});
     TextDataEntrega->hide();
     TextObs = new runtime::TextArea(f, "TextObs");
     TextObs->setMaxLength(2500);
-    runtime::place(TextObs, 5415, 7590, 5625, 690);
+    runtime::place(TextObs, {5415, 7590, 5625, 690});
     DataGeral = new runtime::DataControl(this, f, "DataGeral", s.dialogs);
     DataGeral->setRecordSource("Geral");
-    runtime::place(DataGeral, 5010, 6825, 6000, 300);
+    runtime::place(DataGeral, {5010, 6825, 6000, 300});
     DataGeral->bind(TextNomeDoc, "Capitulo");
     DataGeral->bind(TextTipoDoc, "SubCapitulo");
     DataGeral->bind(TextNumDoc, "NPag");

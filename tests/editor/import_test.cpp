@@ -3,8 +3,8 @@
 #include <QImage>
 
 #include "editor_host.h"
-#include "runtime/file_lists.h"
-#include "runtime/paths.h"
+#include "runtime/services/file_lists.h"
+#include "runtime/services/paths.h"
 #include "support/pictures.h"
 
 using namespace editor_test;

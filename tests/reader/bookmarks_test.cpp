@@ -3,8 +3,10 @@
 #include <QFile>
 
 #include "reader/bookmarks.h"
-#include "runtime/controls.h"
-#include "runtime/fonts.h"
+#include "runtime/image_box.h"
+#include "runtime/label.h"
+#include "runtime/services/fonts.h"
+#include "runtime/text_area.h"
 #include "runtime/units.h"
 #include "search_host.h"
 #include "support/jet_writer.h"
@@ -29,10 +31,10 @@ TEST_F(BookmarksTest, LabelsStandAtTheRightEdgeAsDrawn) {
     QRect place;
     Qt::Alignment alignment;
   } rows[] = {
-      {marks().LabelMarca, "LabelMarca", "Marca", runtime::twipsRect(11280, 6975, 630, 495), Qt::AlignRight},
-      {marks().LabelDesmarca, "LabelDesmarca", "Desmarca", runtime::twipsRect(11175, 7395, 795, 420),
+      {marks().LabelMarca, "LabelMarca", "Marca", runtime::px({11280, 6975, 630, 495}), Qt::AlignRight},
+      {marks().LabelDesmarca, "LabelDesmarca", "Desmarca", runtime::px({11175, 7395, 795, 420}),
        Qt::AlignRight},
-      {marks().LabelGOMarca, "LabelGOMarca", "Ir Para", runtime::twipsRect(11250, 7785, 660, 570),
+      {marks().LabelGOMarca, "LabelGOMarca", "Ir Para", runtime::px({11250, 7785, 660, 570}),
        Qt::AlignHCenter},
   };
   for (const Row& r : rows) {

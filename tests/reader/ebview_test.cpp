@@ -1,13 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
 #include <QRegularExpression>
 
 #include "book/database.h"
 #include "book/error.h"
 #include "ebview_support.h"
 #include "reader/search_panel.h"
-#include "runtime/fonts.h"
+#include "runtime/image_box.h"
+#include "runtime/label.h"
+#include "runtime/panel_3d.h"
+#include "runtime/placement.h"
+#include "runtime/services/fonts.h"
+#include "runtime/text_area.h"
+#include "runtime/text_box.h"
 #include "runtime/units.h"
 
 using namespace ebview_test;
@@ -44,7 +52,7 @@ TEST_F(EbViewTest, EveryControlStandsAtItsPlace) {
     const QWidget* expectedParent =
         QString(r.name) == "PainelEntrada" ? static_cast<QWidget*>(view) : view->frame();
     EXPECT_EQ(control->parentWidget(), expectedParent);
-    const QRect stored = runtime::twipsRect(r.twips.x(), r.twips.y(), r.twips.width(), r.twips.height());
+    const QRect stored = runtime::px({r.twips.x(), r.twips.y(), r.twips.width(), r.twips.height()});
     if (QString(r.name) == "PainelEntrada") {
       // The frame has no border: it stands at its place and grows to hold
       // every control wholly.
@@ -193,7 +201,7 @@ TEST_F(EbViewTest, TheBackgroundLiesUnderAllAndThePanelsOverAll) {
   // A second restack, after other groups placed controls of their own
   // (which land under those placed before), puts them over the background.
   auto* late = new runtime::Label(view->frame(), "LateLabel", "x");
-  runtime::place(late, 100, 100, 300, 300);
+  runtime::place(late, {100, 100, 300, 300});
   late->show();
   auto at = [this](QPoint p) {
     QWidget* w = view->frame()->childAt(p);
@@ -560,7 +568,7 @@ TEST_F(EbViewTest, ThePictureAndThePageBodyLeaveTheStatusLineAsItWas) {
   const QString notesTip = "Notas do Autor e do Leitor. Para gravar carregue nas setas de navegação do eBook";
   EXPECT_EQ(view->LabelInfo->caption(), notesTip);
   // The longest tip wraps inside the line, which keeps its size.
-  EXPECT_EQ(view->LabelInfo->geometry(), runtime::twipsRect(7770, 1530, 3690, 675));
+  EXPECT_EQ(view->LabelInfo->geometry(), runtime::px({7770, 1530, 3690, 675}));
   EXPECT_TRUE(view->LabelInfo->wordWrap());
   // Clicking the picture changes nothing either.
   click(view->ImageFoto);

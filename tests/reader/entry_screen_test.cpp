@@ -4,7 +4,9 @@
 #include "ebview_support.h"
 
 #include "reader/entry_screen.h"
-#include "runtime/fonts.h"
+#include "runtime/label.h"
+#include "runtime/services/fonts.h"
+#include "runtime/text_box.h"
 #include "runtime/units.h"
 
 using namespace ebview_test;
@@ -52,13 +54,13 @@ TEST_F(EntryScreenTest, LabelsStandTransparentAndCentredAtTheirPlaces) {
     quint32 color;
     QFont font;
   } rows[] = {
-      {entry->Label4, "Label4", "Bodrana", runtime::twipsRect(2355, 3240, 1905, 435), 0x00C0E0FF,
+      {entry->Label4, "Label4", "Bodrana", runtime::px({2355, 3240, 1905, 435}), 0x00C0E0FF,
        runtime::formFont("VictorianD", 15.75)},
-      {entry->Label2, "Label2", "Iniciar", runtime::twipsRect(4155, 2940, 795, 930), 0x00C0FFFF,
+      {entry->Label2, "Label2", "Iniciar", runtime::px({4155, 2940, 795, 930}), 0x00C0FFFF,
        runtime::defaultFormFont()},
-      {entry->Label3, "Label3", "Sair", runtime::twipsRect(4815, 6105, 795, 840), 0x00C0FFFF,
+      {entry->Label3, "Label3", "Sair", runtime::px({4815, 6105, 795, 840}), 0x00C0FFFF,
        runtime::defaultFormFont()},
-      {entry->Label1, "Label1", QString(), runtime::twipsRect(360, 6840, 4695, 255), 0x00C0FFFF,
+      {entry->Label1, "Label1", QString(), runtime::px({360, 6840, 4695, 255}), 0x00C0FFFF,
        runtime::formFont("Small Fonts", 6.75)},
   };
   for (const Row& r : rows) {

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "reader/search_panel.h"
-#include "runtime/controls.h"
+#include "runtime/command_3d.h"
+#include "runtime/image_box.h"
+#include "runtime/label.h"
+#include "runtime/option_button.h"
+#include "runtime/panel_3d.h"
+#include "runtime/text_area.h"
 #include "runtime/units.h"
 #include "search_host.h"
 
@@ -56,22 +61,20 @@ TEST_F(SearchTest, ControlsAsDrawn) {
     QRect place;
     bool shown;
   } rows[] = {
-      {p.LabelPesquisa, "LabelPesquisa", view->PainelEntrada, runtime::twipsRect(480, 2370, 945, 1020), true},
-      {p.SSPanelPesquisa, "SSPanelPesquisa", view->PainelEntrada, runtime::twipsRect(1290, 1440, 2055, 4575),
+      {p.LabelPesquisa, "LabelPesquisa", view->PainelEntrada, runtime::px({480, 2370, 945, 1020}), true},
+      {p.SSPanelPesquisa, "SSPanelPesquisa", view->PainelEntrada, runtime::px({1290, 1440, 2055, 4575}),
        false},
-      {p.OptionNumPag, "OptionNumPag", p.SSPanelPesquisa, runtime::twipsRect(240, 705, 1575, 255), true},
-      {p.OptionCapitulo, "OptionCapitulo", p.SSPanelPesquisa, runtime::twipsRect(240, 1110, 1575, 375), true},
-      {p.OptionSubCapitulo, "OptionSubCapitulo", p.SSPanelPesquisa, runtime::twipsRect(240, 1575, 1575, 375),
+      {p.OptionNumPag, "OptionNumPag", p.SSPanelPesquisa, runtime::px({240, 705, 1575, 255}), true},
+      {p.OptionCapitulo, "OptionCapitulo", p.SSPanelPesquisa, runtime::px({240, 1110, 1575, 375}), true},
+      {p.OptionSubCapitulo, "OptionSubCapitulo", p.SSPanelPesquisa, runtime::px({240, 1575, 1575, 375}),
        true},
-      {p.BotaoPesquisa, "BotaoPesquisa", p.SSPanelPesquisa, runtime::twipsRect(705, 2100, 570, 570), false},
-      {p.BotRepaginar2, "BotRepaginar2", p.SSPanelPesquisa, runtime::twipsRect(855, 2775, 300, 300), false},
-      {p.LabelPesqEfectuada, "LabelPesqEfectuada", p.SSPanelPesquisa,
-       runtime::twipsRect(120, 3195, 1815, 255), false},
-      {p.LabelEncontra, "LabelEncontra", p.SSPanelPesquisa, runtime::twipsRect(105, 3465, 1815, 255), false},
-      {p.LabelNaoEncontra, "LabelNaoEncontra", p.SSPanelPesquisa, runtime::twipsRect(120, 3750, 1815, 255),
+      {p.BotaoPesquisa, "BotaoPesquisa", p.SSPanelPesquisa, runtime::px({705, 2100, 570, 570}), false},
+      {p.BotRepaginar2, "BotRepaginar2", p.SSPanelPesquisa, runtime::px({855, 2775, 300, 300}), false},
+      {p.LabelPesqEfectuada, "LabelPesqEfectuada", p.SSPanelPesquisa, runtime::px({120, 3195, 1815, 255}),
        false},
-      {p.BotFechaPesquisa, "BotFechaPesquisa", p.SSPanelPesquisa, runtime::twipsRect(735, 4140, 555, 285),
-       true},
+      {p.LabelEncontra, "LabelEncontra", p.SSPanelPesquisa, runtime::px({105, 3465, 1815, 255}), false},
+      {p.LabelNaoEncontra, "LabelNaoEncontra", p.SSPanelPesquisa, runtime::px({120, 3750, 1815, 255}), false},
+      {p.BotFechaPesquisa, "BotFechaPesquisa", p.SSPanelPesquisa, runtime::px({735, 4140, 555, 285}), true},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);

@@ -4,9 +4,16 @@
 
 #include "reader/search_panel.h"
 #include "reader/tips.h"
-#include "runtime/controls.h"
+#include "runtime/command_3d.h"
 #include "runtime/data_control.h"
+#include "runtime/image_box.h"
+#include "runtime/label.h"
+#include "runtime/list_box.h"
+#include "runtime/option_button.h"
+#include "runtime/panel_3d.h"
+#include "runtime/placement.h"
 #include "runtime/rich_text_box.h"
+#include "runtime/text_area.h"
 #include "runtime/units.h"
 #include "search_host.h"
 
@@ -85,7 +92,7 @@ class TipsTest : public ViewTest {
         w = new runtime::Command3D(view->PainelEntrada, name);
       else
         w = new runtime::Label(view->PainelEntrada, name, name);
-      runtime::place(w, 30, top, 300, 200);
+      runtime::place(w, {30, top, 300, 200});
       w->show();
       top += 220;
     }
@@ -210,7 +217,7 @@ TEST_F(TipsTest, HiddenControlsShowNoTip) {
 // place and size.
 TEST_F(TipsTest, NotesTipWrapsInsideTheLine) {
   openWith(sixPages());
-  const QRect place = runtime::twipsRect(7770, 1530, 3690, 675);
+  const QRect place = runtime::px({7770, 1530, 3690, 675});
   ASSERT_EQ(view->LabelInfo->geometry(), place);
   hover(view->TextObs);
   ASSERT_EQ(line(), kNotesTip);

@@ -8,11 +8,12 @@
 
 #include "book/error.h"
 #include "book/recordset.h"
-#include "runtime/controls.h"
 #include "runtime/data_control.h"
 #include "runtime/error_trap.h"
 #include "runtime/form.h"
 #include "runtime/forms.h"
+#include "runtime/text_area.h"
+#include "runtime/text_box.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_book.h"
 

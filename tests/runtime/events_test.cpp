@@ -6,9 +6,11 @@
 #include <functional>
 
 #include "book/error.h"
-#include "runtime/controls.h"
+#include "runtime/command_3d.h"
 #include "runtime/events.h"
 #include "runtime/form.h"
+#include "runtime/label.h"
+#include "runtime/placement.h"
 #include "support/scripted_dialogs.h"
 
 namespace {
@@ -18,11 +20,11 @@ namespace {
 class FailingForm : public runtime::Form {
  public:
   explicit FailingForm(const runtime::Services& s) : Form(s, "FailingForm") {
-    setFormGeometry(0, 0, 3000, 2000);
+    setFormGeometry({0, 0, 3000, 2000});
     label = new runtime::Label(this, "LabelFalha", "Falha");
-    runtime::place(label, 100, 100, 1200, 400);
+    runtime::place(label, {100, 100, 1200, 400});
     command = new runtime::Command3D(this, "cmdFalha");
-    runtime::place(command, 100, 700, 1200, 400);
+    runtime::place(command, {100, 700, 1200, 400});
   }
   runtime::Label* label;
   runtime::Command3D* command;

@@ -10,7 +10,7 @@
 #include <QTimer>
 
 #include "runtime/dialogs.h"
-#include "runtime/shell.h"
+#include "runtime/services/shell.h"
 
 namespace {
 

@@ -1,6 +1,8 @@
 #include <QPointer>
 #include <QScrollBar>
 
+#include "runtime/image_box.h"
+#include "runtime/label.h"
 #include "runtime/units.h"
 #include "screen_test_support.h"
 #include "screens/card_screen.h"
@@ -85,7 +87,7 @@ TEST_P(CardScreenTest, ShowsOnlyTheFirstRowAtItsPlaceWithoutBorder) {
   EXPECT_FALSE(screen->DataFAutor->isVisible());
   EXPECT_EQ(screen->LabelFichaEncerra->caption(), QString("Fecha"));
   EXPECT_EQ(screen->LabelFichaEncerra->geometry(),
-            runtime::twipsRect(405, GetParam().form == "FichaAutor" ? 4695 : 4680, 1155, 1020));
+            runtime::px({405, GetParam().form == "FichaAutor" ? 4695 : 4680, 1155, 1020}));
   for (const auto& b : GetParam().bound) {
     SCOPED_TRACE(b.first.toStdString());
     EXPECT_EQ(shown(screen, b.first), b.second + " 1");
@@ -178,16 +180,16 @@ TEST_F(ScreensTest, BookCardLabelsKeepTheirCaptionsAndPlaces) {
     QRect place;
   };
   const Caption captions[] = {
-      {card->Label1TOriginal, "Titulo Original ", runtime::twipsRect(75, 390, 1185, 255)},
-      {card->Label1Autor, "Autor ", runtime::twipsRect(135, 1020, 645, 255)},
-      {card->Label1Capa, "Projecto", runtime::twipsRect(135, 1665, 810, 255)},
-      {card->Label1IlustraCapa, "Editado por", runtime::twipsRect(-30, 2340, 1245, 255)},
-      {card->Label1Copyright, "Copyright :", runtime::twipsRect(2610, 3570, 720, 255)},
-      {card->Label2TOriginal, "Bodrana", runtime::twipsRect(1320, 375, 3345, 255)},
-      {card->Label2Autor, "Escritora Cotrena", runtime::twipsRect(1320, 990, 3315, 255)},
-      {card->Label2Capa, "Projecto Q", runtime::twipsRect(1320, 1620, 3315, 255)},
-      {card->Label2IlustraCapa, "Quorvel", runtime::twipsRect(1425, 2325, 3180, 255)},
-      {card->Label2Copyright, "Todos os direitos reservados", runtime::twipsRect(915, 3900, 3735, 525)},
+      {card->Label1TOriginal, "Titulo Original ", runtime::px({75, 390, 1185, 255})},
+      {card->Label1Autor, "Autor ", runtime::px({135, 1020, 645, 255})},
+      {card->Label1Capa, "Projecto", runtime::px({135, 1665, 810, 255})},
+      {card->Label1IlustraCapa, "Editado por", runtime::px({-30, 2340, 1245, 255})},
+      {card->Label1Copyright, "Copyright :", runtime::px({2610, 3570, 720, 255})},
+      {card->Label2TOriginal, "Bodrana", runtime::px({1320, 375, 3345, 255})},
+      {card->Label2Autor, "Escritora Cotrena", runtime::px({1320, 990, 3315, 255})},
+      {card->Label2Capa, "Projecto Q", runtime::px({1320, 1620, 3315, 255})},
+      {card->Label2IlustraCapa, "Quorvel", runtime::px({1425, 2325, 3180, 255})},
+      {card->Label2Copyright, "Todos os direitos reservados", runtime::px({915, 3900, 3735, 525})},
   };
   for (const Caption& c : captions) {
     SCOPED_TRACE(c.label->objectName().toStdString());
@@ -209,7 +211,7 @@ TEST_F(ScreensTest, ALongSummaryScrollsAndCannotBeChanged) {
   ASSERT_TRUE(resumo);
   EXPECT_EQ(resumo->Label1Autor->caption(), QString("Resumo"));
   runtime::TextArea* box = resumo->TextResumo;
-  EXPECT_EQ(box->geometry(), runtime::twipsRect(345, 390, 4305, 3180));
+  EXPECT_EQ(box->geometry(), runtime::px({345, 390, 4305, 3180}));
   EXPECT_TRUE(box->isLocked());
   EXPECT_TRUE(box->verticalScrollBar()->isVisibleTo(box));
   EXPECT_TRUE(QTest::qWaitFor([&] { return box->verticalScrollBar()->maximum() > 0; }, 2000));
@@ -250,7 +252,7 @@ TEST_F(ScreensTest, EachFechaClosesItsOwnScreenOnly) {
 // The index picture closes through its close box and opens again.
 TEST_F(ScreensTest, IndexPictureClosesByItsCloseBoxAndReopens) {
   showMain();
-  EXPECT_EQ(openers()->BotIndice->geometry(), runtime::twipsRect(5130, 1860, 795, 540));
+  EXPECT_EQ(openers()->BotIndice->geometry(), runtime::px({5130, 1860, 795, 540}));
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
     click(openers()->BotIndice);

@@ -2,8 +2,8 @@
 #include <QPointer>
 #include <QSignalSpy>
 
-#include "runtime/file_lists.h"
-#include "runtime/shell_stand_in.h"
+#include "runtime/services/file_lists.h"
+#include "runtime/services/shell_stand_in.h"
 #include "runtime/units.h"
 #include "screen_test_support.h"
 #include "screens/despedida.h"
@@ -34,7 +34,7 @@ class FarewellTest : public ScreensTest {
 
 TEST_F(FarewellTest, TheExitImageShowsOneFarewellScreenBesideTheMainWindow) {
   MainWindowStandIn* main = showMain();
-  EXPECT_EQ(openers()->BotLabelSai->geometry(), runtime::twipsRect(2985, 8100, 465, 390));
+  EXPECT_EQ(openers()->BotLabelSai->geometry(), runtime::px({2985, 8100, 465, 390}));
   click(openers()->BotLabelSai);
   QPointer<Despedida> first = farewell();
   ASSERT_TRUE(first);
@@ -65,14 +65,14 @@ TEST_F(FarewellTest, TheExitImageShowsOneFarewellScreenBesideTheMainWindow) {
   EXPECT_EQ(d->File1->Path(), QDir::currentPath());
   EXPECT_EQ(d->Dir1->Path(), QDir::currentPath());
   EXPECT_EQ(d->Drive1->Drive(), runtime::DriveList::driveOf(QDir::currentPath()));
-  EXPECT_EQ(d->LabelSaida->geometry(), runtime::twipsRect(7635, 3795, 750, 705));
+  EXPECT_EQ(d->LabelSaida->geometry(), runtime::px({7635, 3795, 750, 705}));
   EXPECT_TRUE(d->LabelSaida->caption().isEmpty());
   EXPECT_TRUE(d->Label3->isHidden());
   EXPECT_EQ(d->Label3->caption(), QString("Visite a equipa Quorvel"));
-  EXPECT_EQ(d->Label3->geometry(), runtime::twipsRect(1845, 645, 2415, 285));
-  EXPECT_EQ(d->LogoLink->geometry(), runtime::twipsRect(270, 120, 1230, 1155));
+  EXPECT_EQ(d->Label3->geometry(), runtime::px({1845, 645, 2415, 285}));
+  EXPECT_EQ(d->LogoLink->geometry(), runtime::px({270, 120, 1230, 1155}));
   EXPECT_EQ(d->LogoLink->image().size(), QSize(82, 77));
-  EXPECT_EQ(d->Label1->geometry(), runtime::twipsRect(240, 1380, 4290, 645));
+  EXPECT_EQ(d->Label1->geometry(), runtime::px({240, 1380, 4290, 645}));
   EXPECT_EQ(d->Label1->caption().count('\n'), 2);
   EXPECT_TRUE(d->Label1->caption().contains("Bodrana"));
   EXPECT_TRUE(d->Label1->caption().contains("quorvel.example"));

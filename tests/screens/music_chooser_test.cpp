@@ -1,8 +1,10 @@
 #include <QFile>
 #include <QPointer>
 
-#include "runtime/media_clip.h"
-#include "runtime/media_support.h"
+#include "runtime/label.h"
+#include "runtime/list_box.h"
+#include "runtime/services/media_clip.h"
+#include "runtime/services/media_support.h"
 #include "runtime/units.h"
 #include "screen_test_support.h"
 #include "screens/activa_kovi_musicas.h"
@@ -88,7 +90,7 @@ TEST_F(MusicChooserTest, MusicOnOpensTheChooserPlayingKovi) {
   EXPECT_EQ(c->size(), QSize(runtime::px(1560), runtime::px(540)));
 
   runtime::ListBox* list = c->ListMusicasKovi;
-  EXPECT_EQ(list->geometry(), runtime::twipsRect(15, 30, 1545, 510));
+  EXPECT_EQ(list->geometry(), runtime::px({15, 30, 1545, 510}));
   EXPECT_EQ(list->selectionMode(), QAbstractItemView::ExtendedSelection);
   ASSERT_EQ(list->count(), 8);
   for (int i = 0; i < 8; ++i) {

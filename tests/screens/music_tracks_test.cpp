@@ -1,6 +1,6 @@
 #include "screens/music_tracks.h"
 
-#include "runtime/media_support.h"
+#include "runtime/services/media_support.h"
 
 #include <QDir>
 #include <QFile>

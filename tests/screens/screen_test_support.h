@@ -15,12 +15,13 @@
 #include <QTest>
 #include <memory>
 
-#include "runtime/controls.h"
 #include "runtime/data_control.h"
 #include "runtime/form.h"
 #include "runtime/forms.h"
-#include "runtime/services.h"
-#include "runtime/shell.h"
+#include "runtime/placement.h"
+#include "runtime/services/services.h"
+#include "runtime/services/shell.h"
+#include "runtime/text_area.h"
 #include "screens/companion_openers.h"
 #include "screens/screen_forms.h"
 #include "support/printers.h"
@@ -36,15 +37,15 @@ class MainWindowStandIn : public runtime::Form {
  public:
   explicit MainWindowStandIn(const runtime::Services& s, int* unloads)
       : Form(s, "eBView"), m_unloads(unloads) {
-    setFormGeometry(45, 330, 11925, 8595);
+    setFormGeometry({45, 330, 11925, 8595});
     PainelEntrada = new QFrame(this);
     PainelEntrada->setObjectName("PainelEntrada");
-    runtime::place(PainelEntrada, 0, -60, 11925, 8655);
+    runtime::place(PainelEntrada, {0, -60, 11925, 8655});
     DataGeral = new runtime::DataControl(this, PainelEntrada, "DataGeral", s.dialogs);
     DataGeral->setRecordSource("Geral");
-    runtime::place(DataGeral, 5010, 6825, 6000, 300);
+    runtime::place(DataGeral, {5010, 6825, 6000, 300});
     TextObs = new runtime::TextArea(PainelEntrada, "TextObs");
-    runtime::place(TextObs, 5415, 7590, 5625, 690);
+    runtime::place(TextObs, {5415, 7590, 5625, 690});
     DataGeral->bind(TextObs, "NotasAutor");
     openers = new screens::CompanionOpeners(PainelEntrada, services());
   }

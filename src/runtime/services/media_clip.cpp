@@ -1,8 +1,8 @@
-#include "runtime/media_clip.h"
+#include "runtime/services/media_clip.h"
 
 #include "book/error.h"
-#include "runtime/media_backend.h"
-#include "runtime/paths.h"
+#include "runtime/services/media_backend.h"
+#include "runtime/services/paths.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "runtime/clock.h"
+#include "runtime/services/clock.h"
 
 #include "book/dates.h"
 

@@ -1,4 +1,4 @@
-#include "runtime/file_lists.h"
+#include "runtime/services/file_lists.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "book/error.h"
-#include "runtime/paths.h"
+#include "runtime/services/paths.h"
 #include "runtime/units.h"
 
 namespace runtime {

@@ -1,4 +1,4 @@
-#include "runtime/fonts.h"
+#include "runtime/services/fonts.h"
 
 #include <QHash>
 

@@ -1,7 +1,7 @@
-#include "runtime/shell.h"
+#include "runtime/services/shell.h"
 
-#include "runtime/paths.h"
-#include "runtime/shell_stand_in.h"
+#include "runtime/services/paths.h"
+#include "runtime/services/shell_stand_in.h"
 
 #include <QDir>
 #include <QFile>

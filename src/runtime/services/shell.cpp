@@ -1,4 +1,4 @@
-#include "runtime/shell.h"
+#include "runtime/services/shell.h"
 
 #include <QDir>
 #include <QFileInfo>

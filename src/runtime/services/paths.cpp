@@ -1,4 +1,4 @@
-#include "runtime/paths.h"
+#include "runtime/services/paths.h"
 
 namespace runtime {
 

@@ -9,8 +9,8 @@
 #include <QTest>
 
 #include "book/error.h"
-#include "runtime/file_lists.h"
-#include "runtime/paths.h"
+#include "runtime/services/file_lists.h"
+#include "runtime/services/paths.h"
 #include "support/printers.h"
 
 namespace {
