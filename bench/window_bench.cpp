@@ -18,6 +18,7 @@
 #include "reader/search_panel.h"
 #include "runtime/forms.h"
 #include "runtime/option_button.h"
+#include "runtime/text_box.h"
 #include "screens/companion_openers.h"
 #include "screens/screen_forms.h"
 
