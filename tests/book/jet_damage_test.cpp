@@ -212,14 +212,7 @@ TEST(JetNamedDamage, TheUndamagedBookLoadsEveryPage) {
     writeJetFile(path, version, tables);
     MemoryBook db;
     book::jet::loadInto(path, db.handle());
-    for (const JetTable& t : tables) {
-      const QList<QVariantList> rows = db.rows(t.name);
-      ASSERT_EQ(rows.size(), t.rows.size()) << t.name.toStdString();
-      for (int r = 0; r < rows.size(); ++r)
-        for (int c = 0; c < t.columns.size(); ++c)
-          EXPECT_EQ(rows[r][c], jet_support::storedForm(t.rows[r][c], t.columns[c].type))
-              << t.name.toStdString() << " row " << r << " " << t.columns[c].name.toStdString();
-    }
+    for (const JetTable& t : tables) ASSERT_NO_FATAL_FAILURE(jet_support::expectLoadedAsWritten(db, t));
   }
 }
 
