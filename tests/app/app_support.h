@@ -102,9 +102,7 @@ class ProgramTest : public testing_support::MainWindowTest {
   void openIn(const QString& folder) override {
     QDir::setCurrent(folder);
     program = std::make_unique<app::Program>(&dialogs, &shell);
-    view = qobject_cast<reader::EbView*>(program->forms().show(QStringLiteral("eBView")));
-    ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+    takeWindow(program->forms().show(QStringLiteral("eBView")));
   }
   void closeProgram() {
     program.reset();

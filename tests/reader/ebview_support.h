@@ -84,9 +84,7 @@ class WindowTest : public testing_support::MainWindowTest {
   }
   void openIn(const QString& folder) override {
     startIn(folder);
-    view = static_cast<reader::EbView*>(forms->show(QStringLiteral("eBView")));
-    ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+    takeWindow(forms->show(QStringLiteral("eBView")));
   }
   void close() {
     forms.reset();

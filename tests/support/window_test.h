@@ -40,6 +40,13 @@ class MainWindowTest : public ::testing::Test {
     openIn(book.dir());
   }
 
+  // Takes the window just shown as view, once it is exposed on the screen.
+  void takeWindow(QWidget* shown) {
+    view = qobject_cast<reader::EbView*>(shown);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+  }
+
   static void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
   // A left click through the window at the point at of control: the click
