@@ -10,6 +10,7 @@ namespace base {
 // The number at p; the caller has checked that the bytes are there.
 inline quint16 le16(const char* p) { return quint16(quint8(p[0]) | quint8(p[1]) << 8); }
 inline quint32 le32(const char* p) { return quint32(le16(p)) | quint32(le16(p + 2)) << 16; }
+inline quint64 le64(const char* p) { return quint64(le32(p)) | quint64(le32(p + 4)) << 32; }
 
 // The number at offset at of bytes; 0 when it doesn't fit in them.
 inline quint16 le16(const QByteArray& bytes, qint64 at) {

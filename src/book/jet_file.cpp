@@ -1,5 +1,6 @@
 #include "book/jet_file.h"
 
+#include "base/little_endian.h"
 #include "book/dates.h"
 #include "book/error.h"
 #include "book/messages.h"
@@ -28,21 +29,9 @@ constexpr size_t kBufferSize = kBindSize + 64;
 constexpr int kMemoHeader = 12;
 constexpr quint32 kLongValueOwner = 0x4C41564C;  // "LVAL"
 
-quint16 le16(const QByteArray& b, qint64 at) {
-  if (at < 0 || at + 2 > b.size()) return 0;
-  return quint16(quint8(b[at])) | quint16(quint8(b[at + 1])) << 8;
-}
-
-quint32 le32(const QByteArray& b, qint64 at) {
-  if (at < 0 || at + 4 > b.size()) return 0;
-  return quint32(le16(b, at)) | quint32(le16(b, at + 2)) << 16;
-}
-
-quint32 le32(const char* p) {
-  quint32 v = 0;
-  for (int i = 3; i >= 0; --i) v = v << 8 | quint8(p[i]);
-  return v;
-}
+using base::le16;
+using base::le32;
+using base::le64;
 
 // The header page and the pages of an encoded database are masked with RC4.
 void rc4(const std::array<quint8, 4>& key, char* data, qint64 len) {
@@ -312,8 +301,7 @@ struct TableDefDeleter {
 using TablePtr = std::unique_ptr<MdbTableDef, TableDefDeleter>;
 
 double le64Double(const unsigned char* p) {
-  quint64 bits = 0;
-  for (int i = 7; i >= 0; --i) bits = bits << 8 | p[i];
+  const quint64 bits = le64(reinterpret_cast<const char*>(p));
   double d;
   std::memcpy(&d, &bits, sizeof d);
   return d;

@@ -3,6 +3,9 @@
 #include <QKeySequence>
 #include <QShortcut>
 
+#include <array>
+#include <functional>
+
 #include "book/error.h"
 #include "book/recordset.h"
 #include "editor/import_panel.h"
@@ -129,42 +132,39 @@ qint16 Editor::pageCount() const {
 
 // ---------------------------------------------------------------- edit mode
 
-void Editor::ActivaEdicao() {
-  LabelNomeDoc->setVisible(true);
-  LabelTipoDoc->setVisible(true);
-  LabelValorDoc->setVisible(true);
-  m_page.TextNumDoc->setLocked(false);
-  m_page.TextValorDoc->setLocked(false);
-  m_page.TextNomeDoc->setLocked(false);
-  m_page.TextTipoDoc->setLocked(false);
-  m_page.TextDataEntrada->setLocked(false);
-  m_page.TextDataEntrega->setLocked(false);
-  m_page.TextObs->setLocked(false);
-  m_page.RichTextBoxDocumento->setLocked(false);
-  LabelData->setVisible(true);
-  m_page.TextDataEntrada->setVisible(true);
-  LabelDataEntrega->setVisible(true);
-  m_page.TextDataEntrega->setVisible(true);
-  m_import->SSPanelListaImagens->setVisible(true);
-}
+void Editor::ActivaEdicao() { setEditing(true); }
 
-void Editor::DesactivaEdicao() {
-  LabelNomeDoc->setVisible(false);
-  LabelTipoDoc->setVisible(false);
-  LabelValorDoc->setVisible(false);
-  m_page.TextNumDoc->setLocked(true);
-  m_page.TextValorDoc->setLocked(true);
-  m_page.TextNomeDoc->setLocked(true);
-  m_page.TextTipoDoc->setLocked(true);
-  m_page.TextDataEntrada->setLocked(true);
-  m_page.TextDataEntrega->setLocked(true);
-  m_page.TextObs->setLocked(true);
-  m_page.RichTextBoxDocumento->setLocked(true);
-  LabelData->setVisible(false);
-  m_page.TextDataEntrada->setVisible(false);
-  LabelDataEntrega->setVisible(false);
-  m_page.TextDataEntrega->setVisible(false);
-  m_import->SSPanelListaImagens->setVisible(false);
+void Editor::DesactivaEdicao() { setEditing(false); }
+
+void Editor::setEditing(bool editing) {
+  // The sixteen settings that make the two states, in the order they are
+  // made: a control shown only while editing, or a box unlocked only then.
+  using Setting = std::function<void(bool editing)>;
+  const auto shown = [](QWidget* control) -> Setting {
+    return [control](bool editing) { control->setVisible(editing); };
+  };
+  const auto unlocked = [](auto* box) -> Setting {
+    return [box](bool editing) { box->setLocked(!editing); };
+  };
+  const std::array<Setting, 16> settings = {
+      shown(LabelNomeDoc),
+      shown(LabelTipoDoc),
+      shown(LabelValorDoc),
+      unlocked(m_page.TextNumDoc),
+      unlocked(m_page.TextValorDoc),
+      unlocked(m_page.TextNomeDoc),
+      unlocked(m_page.TextTipoDoc),
+      unlocked(m_page.TextDataEntrada),
+      unlocked(m_page.TextDataEntrega),
+      unlocked(m_page.TextObs),
+      unlocked(m_page.RichTextBoxDocumento),
+      shown(LabelData),
+      shown(m_page.TextDataEntrada),
+      shown(LabelDataEntrega),
+      shown(m_page.TextDataEntrega),
+      shown(m_import->SSPanelListaImagens),
+  };
+  for (const Setting& setting : settings) setting(editing);
 }
 
 void Editor::ContaPaginas() {

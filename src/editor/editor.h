@@ -77,6 +77,7 @@ class Editor : public QObject {
   void cmdRefresh_Click();
 
   // Form procedures. Throw book::Error on a failing step.
+  // Both set the sixteen settings of the two states (see setEditing).
   void ActivaEdicao();
   void DesactivaEdicao();
   // Moves to the last page, sets TotalPaginas to the row count and writes it
@@ -116,6 +117,9 @@ class Editor : public QObject {
   runtime::Dialogs& dialogs() const;
   // Row count as the 16-bit page count; throws on overflow.
   qint16 pageCount() const;
+  // Edit mode (editing) or reading: the one table of the settings that make
+  // the two states, read one way or the other.
+  void setEditing(bool editing);
   // AddNew with the stamp and today's dates (and NPag when given), Update;
   // each a step of trap. A refused row is dropped, as a move drops it. The
   // field and write steps fail, touching no row, when AddNew did not start

@@ -47,11 +47,7 @@ Bookmarks::Bookmarks(const ViewParts& parts, QObject* parent) : QObject(parent),
   runtime::onClick(LabelGOMarca, [this] { LabelGOMarca_Click(); });
 }
 
-runtime::DataControl& Bookmarks::data() const {
-  runtime::DataControl* control = m_parts.data ? m_parts.data() : nullptr;
-  if (!control) throw book::Error(91, QStringLiteral("O livro não está aberto: não há tabela de páginas."));
-  return *control;
-}
+runtime::DataControl& Bookmarks::data() const { return m_parts.pageData(); }
 
 void Bookmarks::LabelMarca_Click() { setMark(QStringLiteral("S"), QStringLiteral("Marcação invalida!")); }
 

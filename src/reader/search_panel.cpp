@@ -109,11 +109,7 @@ SearchPanel::SearchPanel(const ViewParts& parts, QObject* parent) : QObject(pare
   runtime::onClick(BotFechaPesquisa, [this] { BotFechaPesquisa_Click(); });
 }
 
-runtime::DataControl& SearchPanel::data() const {
-  runtime::DataControl* control = m_parts.data ? m_parts.data() : nullptr;
-  if (!control) throw book::Error(91, QStringLiteral("O livro não está aberto: não há tabela de páginas."));
-  return *control;
-}
+runtime::DataControl& SearchPanel::data() const { return m_parts.pageData(); }
 
 void SearchPanel::LabelPesquisa_Click() { SSPanelPesquisa->show(); }
 

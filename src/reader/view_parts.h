@@ -24,6 +24,10 @@ struct ViewParts {
   std::function<runtime::DataControl*()> data;
   runtime::Dialogs* dialogs = nullptr;
 
+  // The page table's data control as it is now. Throws book::Error (91)
+  // when the window has none: the book is not open.
+  runtime::DataControl& pageData() const;
+
   // Requires: view.frame() exists.
   static ViewParts of(EbView& view) {
     ViewParts parts;

@@ -24,33 +24,16 @@ class ErrorTrap {
 
   template <class F>
   void step(F&& f) noexcept {
-    const Running running;
-    try {
-      f();
-    } catch (const book::Error& e) {
-      setPending(e.number(), e.description());
-    } catch (const std::exception& e) {
-      setPending(5, QString::fromUtf8(e.what()));
-    } catch (...) {
-      setPending(5, QStringLiteral("Erro inesperado."));
-    }
+    guarded(f);
   }
 
   // A test whose own reading throws counts as true: the handler goes on
   // with the branch that the test guards.
   template <class F>
   bool test(F&& condition) noexcept {
-    const Running running;
-    try {
-      return static_cast<bool>(condition());
-    } catch (const book::Error& e) {
-      setPending(e.number(), e.description());
-    } catch (const std::exception& e) {
-      setPending(5, QString::fromUtf8(e.what()));
-    } catch (...) {
-      setPending(5, QStringLiteral("Erro inesperado."));
-    }
-    return true;
+    bool result = true;
+    guarded([&] { result = static_cast<bool>(condition()); });
+    return result;
   }
 
   bool pending() const { return m_number != 0; }
@@ -73,6 +56,21 @@ class ErrorTrap {
     Running(const Running&) = delete;
     Running& operator=(const Running&) = delete;
   };
+
+  // Runs f as a step or a test; what it throws is left pending.
+  template <class F>
+  void guarded(F&& f) noexcept {
+    const Running running;
+    try {
+      f();
+    } catch (const book::Error& e) {
+      setPending(e.number(), e.description());
+    } catch (const std::exception& e) {
+      setPending(5, QString::fromUtf8(e.what()));
+    } catch (...) {
+      setPending(5, QStringLiteral("Erro inesperado."));
+    }
+  }
 
   void setPending(int number, const QString& description) {
     m_number = number == 0 ? 5 : number;

@@ -29,6 +29,7 @@
 #include "support/printers.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_book.h"
+#include "support/window_test.h"
 
 namespace app_test {
 
@@ -95,55 +96,30 @@ class ExclusiveLock {
   QProcess m_process;
 };
 
-class ProgramTest : public ::testing::Test {
+class ProgramTest : public testing_support::MainWindowTest {
  protected:
-  void SetUp() override { m_previous = QDir::currentPath(); }
-  void TearDown() override {
-    closeProgram();
-    QDir::setCurrent(m_previous);
-  }
-
   // The program, started in folder, showing its main window eBView as the
   // entry screen's "Iniciar" does.
-  void openIn(const QString& folder) {
+  void openIn(const QString& folder) override {
     QDir::setCurrent(folder);
     program = std::make_unique<app::Program>(&dialogs, &shell);
-    view = qobject_cast<reader::EbView*>(program->forms().show(QStringLiteral("eBView")));
-    ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+    takeWindow(program->forms().show(QStringLiteral("eBView")));
   }
   void closeProgram() {
     program.reset();
     view = nullptr;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    flushDeletes();
   }
+  void closeWindow() override { closeProgram(); }
 
+ public:
   // A left click through the window at the centre of control, as the
   // reader clicks; a disabled or hidden control takes no click.
-  void click(QWidget* control) {
-    QWidget* window = control->window();
-    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                      control->mapTo(window, control->rect().center()));
-    QCoreApplication::processEvents();
-  }
-  void nextArrow() { click(view->DataGeral->nextButton()); }
-  void previousArrow() { click(view->DataGeral->previousButton()); }
-  void count() { click(view->BotLabelConta); }
-  void repaginate() { click(view->BotRepaginar); }
+  void click(QWidget* control) override { clickAt(control, control->rect().center()); }
 
-  // Types text into the notes box as the reader does (replacing its text).
-  void typeNote(const QString& text) {
-    view->TextObs->setFocus();
-    view->TextObs->selectAll();
-    QTest::keyClicks(view->TextObs, text);
-  }
-
-  QString m_previous;
-  TempBook book;
-  testing_support::ScriptedDialogs dialogs;
+ protected:
   QuietShell shell;
   std::unique_ptr<app::Program> program;
-  reader::EbView* view = nullptr;
 };
 
 inline std::string boxesText(const QList<testing_support::ShownBox>& shown) {

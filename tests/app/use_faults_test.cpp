@@ -15,16 +15,13 @@
 #include "runtime/rich_text_box.h"
 #include "runtime/services/file_lists.h"
 #include "runtime/services/paths.h"
+#include "support/files.h"
 #include "support/pictures.h"
 
 namespace app_test {
 namespace {
 
-void writeFile(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(bytes);
-}
+using testing_support::writeFile;
 
 class UseFaultTest : public ProgramTest {
  protected:

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "base/little_endian.h"
 #include "book/error.h"
 #include "book/jet_reader.h"
 #include "book/messages.h"
@@ -19,10 +20,8 @@ namespace {
 
 int pageSize(int version) { return version == 3 ? 2048 : 4096; }
 
-quint32 le32(const QByteArray& b, int at) {
-  return quint32(quint8(b[at])) | quint32(quint8(b[at + 1])) << 8 | quint32(quint8(b[at + 2])) << 16 |
-         quint32(quint8(b[at + 3])) << 24;
-}
+using base::le16;
+using base::le32;
 
 // The pages of a fixture by role, found the way a reader finds them.
 struct Pages {
@@ -156,7 +155,7 @@ const DamageCase kDamageCases[] = {
          const int header = v == 4 ? 14 : 10;
          const int rows = quint8(f[start + header - 2]);
          if (rows != 1) continue;
-         const int off = (quint8(f[start + header]) | quint8(f[start + header + 1]) << 8) & 0x1FFF;
+         const int off = le16(f, start + header) & 0x1FFF;
          put32(f, start + off, quint32(n) << 8);
        }
      }},
@@ -213,14 +212,7 @@ TEST(JetNamedDamage, TheUndamagedBookLoadsEveryPage) {
     writeJetFile(path, version, tables);
     MemoryBook db;
     book::jet::loadInto(path, db.handle());
-    for (const JetTable& t : tables) {
-      const QList<QVariantList> rows = db.rows(t.name);
-      ASSERT_EQ(rows.size(), t.rows.size()) << t.name.toStdString();
-      for (int r = 0; r < rows.size(); ++r)
-        for (int c = 0; c < t.columns.size(); ++c)
-          EXPECT_EQ(rows[r][c], jet_support::storedForm(t.rows[r][c], t.columns[c].type))
-              << t.name.toStdString() << " row " << r << " " << t.columns[c].name.toStdString();
-    }
+    for (const JetTable& t : tables) ASSERT_NO_FATAL_FAILURE(jet_support::expectLoadedAsWritten(db, t));
   }
 }
 
@@ -331,9 +323,7 @@ const SweepCase kSweepCases[] = {
        const qint64 start = 4LL * pageSize(v);
        const int header = v == 4 ? 14 : 10;
        const int rows = quint8(f[start + header - 2]);
-       const int last =
-           (quint8(f[start + header + 2 * (rows - 1)]) | quint8(f[start + header + 2 * rows - 1]) << 8) &
-           0x1FFF;
+       const int last = le16(f, start + header + 2 * (rows - 1)) & 0x1FFF;
        return std::pair<qint64, qint64>(start + last, start + pageSize(v));
      }},
     {"geral_rows",
@@ -341,9 +331,7 @@ const SweepCase kSweepCases[] = {
        const qint64 start = qint64(p.geralData.first()) * pageSize(v);
        const int header = v == 4 ? 14 : 10;
        const int rows = quint8(f[start + header - 2]);
-       const int last =
-           (quint8(f[start + header + 2 * (rows - 1)]) | quint8(f[start + header + 2 * rows - 1]) << 8) &
-           0x1FFF;
+       const int last = le16(f, start + header + 2 * (rows - 1)) & 0x1FFF;
        return std::pair<qint64, qint64>(start + last, start + pageSize(v));
      }},
     {"long_value_headers",

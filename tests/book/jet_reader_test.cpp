@@ -67,14 +67,7 @@ TEST_P(JetBook, LoadsEveryRowInStoredOrder) {
   MemoryBook db;
   book::jet::loadInto(m_path, db.handle());
 
-  for (const JetTable& t : m_tables) {
-    const QList<QVariantList> rows = db.rows(t.name);
-    ASSERT_EQ(rows.size(), t.rows.size()) << t.name.toStdString();
-    for (int r = 0; r < rows.size(); ++r)
-      for (int c = 0; c < t.columns.size(); ++c)
-        EXPECT_EQ(rows[r][c], jet_support::storedForm(t.rows[r][c], t.columns[c].type))
-            << t.name.toStdString() << " row " << r << " " << t.columns[c].name.toStdString();
-  }
+  for (const JetTable& t : m_tables) ASSERT_NO_FATAL_FAILURE(jet_support::expectLoadedAsWritten(db, t));
   // A few values spelled out, so the fixture's own encoding can't hide a fault.
   const QList<QVariantList> geral = db.rows("Geral");
   ASSERT_EQ(geral.size(), 4);

@@ -151,4 +151,15 @@ inline QVariant storedForm(const QVariant& v, testing_support::JetType type) {
   }
 }
 
+// Expects db to hold every row of table, in its order, as the reader
+// stores the fixture's values.
+inline void expectLoadedAsWritten(const MemoryBook& db, const testing_support::JetTable& table) {
+  const QList<QVariantList> rows = db.rows(table.name);
+  ASSERT_EQ(rows.size(), table.rows.size()) << table.name.toStdString();
+  for (int r = 0; r < rows.size(); ++r)
+    for (int c = 0; c < table.columns.size(); ++c)
+      EXPECT_EQ(rows[r][c], storedForm(table.rows[r][c], table.columns[c].type))
+          << table.name.toStdString() << " row " << r << " " << table.columns[c].name.toStdString();
+}
+
 }  // namespace jet_support

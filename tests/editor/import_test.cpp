@@ -5,11 +5,14 @@
 #include "editor_host.h"
 #include "runtime/services/file_lists.h"
 #include "runtime/services/paths.h"
+#include "support/files.h"
 #include "support/pictures.h"
 
 using namespace editor_test;
 
 namespace {
+
+using testing_support::writeFile;
 
 const QByteArray kRtf = "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Arial;}}\\f0 Ol\\'e1 mundo rico\\par}";
 const QByteArray kUtf8 = QString("Olá em UTF-8").toUtf8();
@@ -17,25 +20,19 @@ const QByteArray kCp1252 = QByteArray("Ol\xe1 em 1252");
 
 QByteArray bitmap(QColor colour) { return testing_support::solidBitmap(8, 6, colour); }
 
-void write(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(bytes);
-}
-
 class ImportTest : public EditorTest {
  protected:
   void SetUp() override {
     EditorTest::SetUp();
     folder = QDir::toNativeSeparators(book.dir() + "/importar");
     QDir().mkpath(folder);
-    write(runtime::joinPath(folder, "a.rtf"), kRtf);
-    write(runtime::joinPath(folder, "b.txt"), kUtf8);
-    write(runtime::joinPath(folder, "C.TXT"), kCp1252);
-    write(runtime::joinPath(folder, "notas.doc"), "x");
+    writeFile(runtime::joinPath(folder, "a.rtf"), kRtf);
+    writeFile(runtime::joinPath(folder, "b.txt"), kUtf8);
+    writeFile(runtime::joinPath(folder, "C.TXT"), kCp1252);
+    writeFile(runtime::joinPath(folder, "notas.doc"), "x");
     red = bitmap(Qt::red);
-    write(runtime::joinPath(folder, "foto.bmp"), red);
-    write(runtime::joinPath(folder, "falsa.BMP"), "isto não é uma imagem");
+    writeFile(runtime::joinPath(folder, "foto.bmp"), red);
+    writeFile(runtime::joinPath(folder, "falsa.BMP"), "isto não é uma imagem");
     addPages(2);
     open();
     enterEditMode();

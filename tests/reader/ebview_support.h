@@ -31,6 +31,7 @@
 #include "support/printers.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_book.h"
+#include "support/window_test.h"
 
 namespace ebview_test {
 
@@ -64,14 +65,8 @@ inline QList<PageRow> fourPages() {
   return pages;
 }
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public testing_support::MainWindowTest {
  protected:
-  void SetUp() override { m_previous = QDir::currentPath(); }
-  void TearDown() override {
-    close();
-    QDir::setCurrent(m_previous);
-  }
-
   // The form run time of the program's two reading forms, in folder.
   void startIn(const QString& folder) {
     QDir::setCurrent(folder);
@@ -89,64 +84,34 @@ class WindowTest : public ::testing::Test {
       return view;
     });
   }
-  // Writes the pages, enters the book's folder and opens the main window.
-  void openWith(const QList<PageRow>& pages) {
-    for (const PageRow& p : pages) ids << book.addPage(p);
-    openIn(book.dir());
-  }
-  void openIn(const QString& folder) {
+  void openIn(const QString& folder) override {
     startIn(folder);
-    view = static_cast<reader::EbView*>(forms->show(QStringLiteral("eBView")));
-    ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+    takeWindow(forms->show(QStringLiteral("eBView")));
   }
   void close() {
     forms.reset();
     view = nullptr;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    flushDeletes();
   }
-  static void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
-  // A left click through the window at the centre of control: the click
-  // goes to whatever lies on top there, as for the reader.
-  void click(QWidget* control) {
-    ASSERT_TRUE(control->isVisible()) << control->objectName().toStdString();
-    QWidget* window = control->window();
-    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                      control->mapTo(window, control->rect().center()));
-    QCoreApplication::processEvents();
-  }
+  void closeWindow() override { close(); }
 
  public:
-  // The moves that leave a page, by the reader's clicks (and the unload of
-  // the window through the form run time).
-  void nextArrow() { click(view->DataGeral->nextButton()); }
-  void previousArrow() { click(view->DataGeral->previousButton()); }
-  void count() { click(view->BotLabelConta); }
-  void repaginate() { click(view->BotRepaginar); }
+  // A left click through the window at the centre of control, which the
+  // reader can see.
+  void click(QWidget* control) override {
+    ASSERT_TRUE(control->isVisible()) << control->objectName().toStdString();
+    clickAt(control, control->rect().center());
+  }
+  // The unload of the window through the form run time, which leaves the
+  // page too.
   void unloadWindow() { EXPECT_TRUE(forms->unload(QStringLiteral("eBView"))); }
 
  protected:
-  // Types text into the notes box as the reader does (replacing its text).
-  void typeNote(const QString& text) {
-    view->TextObs->setFocus();
-    view->TextObs->selectAll();
-    QTest::keyClicks(view->TextObs, text);
-  }
-
-  // The page on show, as its number box shows it ("" with no current row).
-  QString npag() const { return view->TextNumDoc->Text(); }
-  book::Recordset& rs() { return view->DataGeral->Recordset(); }
   QVariant storedNote(int position) const {
     return book.value(QStringLiteral("Geral"), position, "NotasAutor");
   }
 
-  QString m_previous;
-  TempBook book;
-  QList<qint64> ids;
-  testing_support::ScriptedDialogs dialogs;
   std::unique_ptr<runtime::Forms> forms;
-  reader::EbView* view = nullptr;
 };
 
 // A box as expected: prompt, buttons value, title.

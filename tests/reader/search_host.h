@@ -7,20 +7,17 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QTest>
 #include <QToolButton>
 #include <QWindow>
 
-#include <memory>
-
 #include "book/recordset.h"
+#include "ebview_support.h"
 #include "reader/bookmarks.h"
 #include "reader/ebview.h"
 #include "reader/search_panel.h"
 #include "reader/tips.h"
 #include "runtime/data_control.h"
-#include "runtime/forms.h"
 #include "runtime/text_box.h"
 #include "support/printers.h"
 #include "support/scripted_dialogs.h"
@@ -58,59 +55,28 @@ inline QList<PageRow> sixPages() {
   };
 }
 
-class ViewTest : public ::testing::Test {
+// The main window of the reading side (ebview_test::WindowTest), with the
+// bookmark commands, the search panel and the pointer.
+class ViewTest : public ebview_test::WindowTest {
  protected:
-  void SetUp() override { m_previous = QDir::currentPath(); }
-  void TearDown() override {
-    close();
-    QDir::setCurrent(m_previous);
-  }
-
-  // Writes the pages, enters the book's folder and opens the window.
-  void openWith(const QList<PageRow>& pages) {
-    for (const PageRow& p : pages) ids << book.addPage(p);
-    openIn(book.dir());
-  }
-  void openIn(const QString& folder) {
-    QDir::setCurrent(folder);
-    runtime::Services s;
-    s.dialogs = &dialogs;
-    forms = std::make_unique<runtime::Forms>(s);
-    forms->registerForm(QStringLiteral("eBView"), [](const runtime::Services& s) {
-      auto* v = new View(s);
-      // The reading side alone, finished as the program's composition
-      // finishes the window: stacked, and its tips hooked.
-      v->restack();
-      reader::applyTips(v, v->LabelInfo);
-      return v;
-    });
-    view = static_cast<View*>(forms->show(QStringLiteral("eBView")));
-    ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
-  }
-  void close() {
-    forms.reset();
-    view = nullptr;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
-
   reader::Bookmarks& marks() { return *view->bookmarks(); }
   reader::SearchPanel& panel() { return *view->searchPanel(); }
-  book::Recordset& rs() { return view->DataGeral->Recordset(); }
-  // The page on show, as its number box shows it ("" with no current row).
-  QString npag() const { return view->TextNumDoc->Text(); }
   QString index() { return rs().index(); }
 
+ public:
+  // A left click through the window near the left edge of control, where
+  // an option button has its circle.
+  void click(QWidget* control) override { click(control, QPoint(-1, -1)); }
+
+ protected:
   // A left click through the window at a point of control (by default
-  // near its left edge, where an option button has its circle): the click
-  // goes to whatever lies on top there, as for the reader.
-  void click(QWidget* control, QPoint at = QPoint(-1, -1)) {
+  // near its left edge): the click goes to whatever lies on top there, as
+  // for the reader.
+  void click(QWidget* control, QPoint at) {
     ASSERT_TRUE(control->isVisible()) << control->objectName().toStdString();
     if (at.x() < 0) at = QPoint(qMin(6, control->width() / 2), control->height() / 2);
-    QTest::mouseClick(view->windowHandle(), Qt::LeftButton, Qt::NoModifier, control->mapTo(view, at));
-    QCoreApplication::processEvents();
+    clickAt(control, at);
   }
-  void nextArrow() { click(view->DataGeral->nextButton()); }
 
   // Moves the pointer to a point of control, through the window, so that
   // the event goes to whatever lies there.
@@ -120,13 +86,6 @@ class ViewTest : public ::testing::Test {
     QTest::mouseMove(view->windowHandle(), inWindow);
     QCoreApplication::processEvents();
   }
-
-  QString m_previous;
-  TempBook book;
-  QList<qint64> ids;
-  testing_support::ScriptedDialogs dialogs;
-  std::unique_ptr<runtime::Forms> forms;
-  View* view = nullptr;
 };
 
 // A box as expected: kind, prompt, buttons value, title (and default text

@@ -6,6 +6,8 @@
 
 #include <stdexcept>
 
+#include "base/little_endian.h"
+
 namespace testing_support {
 
 namespace {
@@ -13,8 +15,8 @@ namespace {
 int pageSize(int version) { return version == 3 ? 2048 : 4096; }
 int pageHeader(int version) { return version == 3 ? 10 : 14; }
 
-quint32 get16(const QByteArray& f, qint64 at) { return quint8(f[at]) | quint32(quint8(f[at + 1])) << 8; }
-quint32 get32(const QByteArray& f, qint64 at) { return get16(f, at) | get16(f, at + 2) << 16; }
+using base::le16;
+using base::le32;
 void put16(QByteArray& f, qint64 at, quint32 v) {
   f[at] = char(v & 0xFF);
   f[at + 1] = char((v >> 8) & 0xFF);
@@ -36,8 +38,8 @@ struct Layout {
   qint64 rowEntry(int page, int row) const { return pageStart(page) + pageHeader(version) + 2 * row; }
   // The bytes [start, end) of row on page, as offsets in the file.
   std::pair<qint64, qint64> row(const QByteArray& f, int page, int row) const {
-    const qint64 start = get16(f, rowEntry(page, row)) & 0x1FFF;
-    const qint64 end = row == 0 ? pageSize(version) : get16(f, rowEntry(page, row - 1)) & 0x1FFF;
+    const qint64 start = le16(f, rowEntry(page, row)) & 0x1FFF;
+    const qint64 end = row == 0 ? pageSize(version) : le16(f, rowEntry(page, row - 1)) & 0x1FFF;
     return {pageStart(page) + start, pageStart(page) + end};
   }
   // Offset in the file of the variable slot var of a Geral row (7 variable
@@ -47,7 +49,7 @@ struct Layout {
     const auto [start, end] = this->row(f, geralData.first(), row);
     const int mask = 2;
     const qint64 offset =
-        version == 4 ? get16(f, end - mask - 2 - 2 * (var + 1)) : quint8(f[end - mask - 1 - 1 - var]);
+        version == 4 ? le16(f, end - mask - 2 - 2 * (var + 1)) : quint8(f[end - mask - 1 - 1 - var]);
     return start + offset;
   }
   // Offset in the file of the definition field at jet4 (Jet 4) or jet3.
@@ -65,8 +67,8 @@ Layout layoutOf(const QByteArray& f, int version) {
   for (int n = 0; n < f.size() / size; ++n) {
     const qint64 at = qint64(n) * size;
     if (f[at] != 0x01) continue;
-    if (get32(f, at + 4) == 2) l.catalogData << n;
-    if (get32(f, at + 4) == quint32(l.definitions[1])) l.geralData << n;
+    if (le32(f, at + 4) == 2) l.catalogData << n;
+    if (le32(f, at + 4) == quint32(l.definitions[1])) l.geralData << n;
   }
   if (l.catalogData.isEmpty() || l.geralData.isEmpty())
     throw std::runtime_error("jet damage: no catalog or Geral data page");
@@ -106,8 +108,8 @@ const QList<Kind>& kinds() {
       {"long_value_chain_loops", "Geral",
        [](QByteArray& f, const Layout& l) {
          // The second piece of the chain points back at the first.
-         const quint32 first = get32(f, l.slot(f, 0, kPagina) + 4);
-         const quint32 second = get32(f, l.row(f, int(first >> 8), int(first & 0xFF)).first);
+         const quint32 first = le32(f, l.slot(f, 0, kPagina) + 4);
+         const quint32 second = le32(f, l.row(f, int(first >> 8), int(first & 0xFF)).first);
          if (second == 0) throw std::runtime_error("jet damage: Pagina is not a chain");
          put32(f, l.row(f, int(second >> 8), int(second & 0xFF)).first, first);
        }},
@@ -120,17 +122,17 @@ const QList<Kind>& kinds() {
       {"long_value_length_disagrees", "Geral",
        [](QByteArray& f, const Layout& l) {
          const qint64 at = l.slot(f, 0, kPagina);
-         put32(f, at, get32(f, at) + 1);
+         put32(f, at, le32(f, at) + 1);
        }},
       {"ole_value_length_disagrees", "Geral",
        [](QByteArray& f, const Layout& l) {
          const qint64 at = l.slot(f, 0, kImagem);
-         put32(f, at, get32(f, at) - 1);
+         put32(f, at, le32(f, at) - 1);
        }},
       {"long_value_row_missing", "Geral",
        [](QByteArray& f, const Layout& l) {
          const qint64 at = l.slot(f, 1, kNotas) + 4;
-         put32(f, at, (get32(f, at) & 0xFFFFFF00) | 200);
+         put32(f, at, (le32(f, at) & 0xFFFFFF00) | 200);
        }},
       // The table definition and the data pages.
       {"table_row_count_too_large", "Geral",
@@ -142,7 +144,7 @@ const QList<Kind>& kinds() {
       {"data_page_row_count_too_large", "Geral",
        [](QByteArray& f, const Layout& l) {
          const qint64 at = l.rowEntry(l.geralData.first(), 0) - 2;
-         put16(f, at, get16(f, at) + 3);
+         put16(f, at, le16(f, at) + 3);
        }},
       {"data_page_of_another_table", "Geral",
        [](QByteArray& f, const Layout& l) {
@@ -165,7 +167,7 @@ const QList<Kind>& kinds() {
          // libmdb still reads) and the table's count down by one; then the
          // row of page 1 broken as above. The count alone can't tell.
          const qint64 entry = l.rowEntry(l.geralData.first(), 1);
-         put16(f, entry, get16(f, entry) | 0x8000);
+         put16(f, entry, le16(f, entry) | 0x8000);
          put32(f, l.geralField(16, 12), 1);
          const qint64 end = l.row(f, l.geralData.first(), 0).second;
          scramble(f, end - 2 - (l.version == 4 ? 2 + 16 : 1 + 8), end - 2, 5);
