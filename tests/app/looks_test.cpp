@@ -12,6 +12,8 @@
 #include <QMouseEvent>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -201,8 +203,11 @@ int distance(QRgb a, QColor b) {
   return std::abs(qRed(a) - b.red()) + std::abs(qGreen(a) - b.green()) + std::abs(qBlue(a) - b.blue());
 }
 
-Census census(QWidget* w, QColor ink) {
-  const QImage image = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+// The pixels of w as drawn (of the part inside area, when given).
+Census census(QWidget* w, QColor ink, QRect area = QRect()) {
+  const QImage image = w->grab(area.isValid() ? area : QRect(QPoint(0, 0), QSize(-1, -1)))
+                           .toImage()
+                           .convertToFormat(QImage::Format_RGB32);
   Census c;
   for (int y = 0; y < image.height(); ++y)
     for (int x = 0; x < image.width(); ++x) {
@@ -222,10 +227,18 @@ TEST_F(LooksTest, SearchOptionsAreLightCyanOnBlackAsDrawn) {
                           static_cast<QWidget*>(view->searchPanel()->OptionCapitulo),
                           static_cast<QWidget*>(view->searchPanel()->OptionSubCapitulo)}) {
     SCOPED_TRACE(option->objectName().toStdString());
-    const Census c = census(option, QColor(0xC0, 0xFF, 0xFF));
+    // The round mark, left of the caption, is a white well of its own; the
+    // rest of the option is the face and the caption.
+    QStyleOptionButton opt;
+    opt.initFrom(option);
+    const QRect mark = option->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &opt, option);
+    const QRect face(mark.right() + 1, 0, option->width() - mark.right() - 1, option->height());
+    const Census c = census(option, QColor(0xC0, 0xFF, 0xFF), face);
     EXPECT_GT(c.black * 10, c.total * 6) << "the option's face is black";
     EXPECT_GT(c.near, 3) << "its text is drawn in &H00FFFFC0&";
     EXPECT_LT(c.light - c.near, c.total / 20) << "no light face behind it";
+    const Census well = census(option, Qt::white, mark);
+    EXPECT_GT(well.light * 3, well.total) << "the round mark is seen on the black face";
   }
 }
 
