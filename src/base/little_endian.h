@@ -22,4 +22,15 @@ inline quint32 le32(const QByteArray& bytes, qint64 at) {
   return le32(bytes.constData() + at);
 }
 
+// Writes v as a little-endian number at offset at of bytes; the caller has
+// made room for it.
+inline void putLe16(QByteArray& bytes, qint64 at, quint32 v) {
+  bytes[at] = char(v & 0xFF);
+  bytes[at + 1] = char((v >> 8) & 0xFF);
+}
+inline void putLe32(QByteArray& bytes, qint64 at, quint32 v) {
+  putLe16(bytes, at, v & 0xFFFF);
+  putLe16(bytes, at + 2, v >> 16);
+}
+
 }  // namespace base

@@ -1,6 +1,7 @@
 #include "runtime/control_values.h"
 
 #include "book/dates.h"
+#include "runtime/units.h"
 
 namespace runtime {
 
@@ -24,6 +25,20 @@ QString valueText(const QVariant& value) {
     default:
       return value.toString();
   }
+}
+
+QPalette withFaceColors(QPalette p, quint32 backBgr, quint32 foreBgr) {
+  p.setColor(QPalette::Window, bgr(backBgr));
+  p.setColor(QPalette::WindowText, bgr(foreBgr));
+  p.setColor(QPalette::Button, bgr(backBgr));
+  p.setColor(QPalette::ButtonText, bgr(foreBgr));
+  return p;
+}
+
+QPalette withTextColors(QPalette p, quint32 backBgr, quint32 foreBgr) {
+  p.setColor(QPalette::Base, bgr(backBgr));
+  p.setColor(QPalette::Text, bgr(foreBgr));
+  return p;
 }
 
 }  // namespace runtime

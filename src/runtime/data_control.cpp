@@ -8,6 +8,7 @@
 #include "book/database.h"
 #include "book/error.h"
 #include "runtime/bound_control.h"
+#include "runtime/control_values.h"
 #include "runtime/dialogs.h"
 #include "runtime/error_trap.h"
 #include "runtime/form.h"
@@ -80,12 +81,7 @@ void DataControl::setCaption(const QString& caption) { m_caption->setText(captio
 QString DataControl::caption() const { return m_caption->text(); }
 
 void DataControl::setColors(quint32 backBgr, quint32 foreBgr) {
-  QPalette p = palette();
-  p.setColor(QPalette::Window, bgr(backBgr));
-  p.setColor(QPalette::WindowText, bgr(foreBgr));
-  p.setColor(QPalette::Button, bgr(backBgr));
-  p.setColor(QPalette::ButtonText, bgr(foreBgr));
-  setPalette(p);
+  setPalette(withFaceColors(palette(), backBgr, foreBgr));
 }
 
 void DataControl::bind(BoundControl* control, const QString& field) {

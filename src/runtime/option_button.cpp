@@ -1,5 +1,6 @@
 #include "runtime/option_button.h"
 
+#include "runtime/control_values.h"
 #include "runtime/units.h"
 
 namespace runtime {
@@ -28,12 +29,7 @@ void OptionButton::setValue(bool value) {
 }
 
 void OptionButton::setColors(quint32 backBgr, quint32 foreBgr) {
-  QPalette p = palette();
-  p.setColor(QPalette::Window, bgr(backBgr));
-  p.setColor(QPalette::WindowText, bgr(foreBgr));
-  p.setColor(QPalette::ButtonText, bgr(foreBgr));
-  p.setColor(QPalette::Button, bgr(backBgr));
-  setPalette(p);
+  setPalette(withFaceColors(palette(), backBgr, foreBgr));
   setAutoFillBackground(true);
   // Styles paint an option's face in colours of their own (Fusion takes
   // the Button colour); a style sheet makes them draw the stored ones. The

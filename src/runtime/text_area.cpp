@@ -84,10 +84,7 @@ void TextArea::enforceLimit() {
 }
 
 void TextArea::setColors(quint32 backBgr, quint32 foreBgr) {
-  QPalette p = palette();
-  p.setColor(QPalette::Base, bgr(backBgr));
-  p.setColor(QPalette::Text, bgr(foreBgr));
-  setPalette(p);
+  setPalette(withTextColors(palette(), backBgr, foreBgr));
 }
 
 void TextArea::setAlignment(int vbAlignment) {

@@ -22,10 +22,7 @@ void TextBox::setLocked(bool locked) {
 void TextBox::applyReadOnly() { setReadOnly(m_locked || m_noRow); }
 
 void TextBox::setColors(quint32 backBgr, quint32 foreBgr) {
-  QPalette p = palette();
-  p.setColor(QPalette::Base, bgr(backBgr));
-  p.setColor(QPalette::Text, bgr(foreBgr));
-  setPalette(p);
+  setPalette(withTextColors(palette(), backBgr, foreBgr));
 }
 
 void TextBox::setAlignment(int vbAlignment) {

@@ -11,6 +11,7 @@
 #include "book/jet_reader.h"
 #include "book/messages.h"
 #include "jet_support.h"
+#include "support/files.h"
 #include "support/jet_damage.h"
 
 using namespace testing_support;
@@ -175,11 +176,7 @@ TEST_P(JetDamage, EndsInAnErrorOrPartialData) {
   const QString path = dir.filePath("eBook.bkd");
   QByteArray bytes = jetFileBytes(version, jetBookTables());
   c.damage(bytes, version, pagesOf(bytes, version));
-  {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-  }
+  ASSERT_NO_FATAL_FAILURE(testing_support::writeFile(path, bytes));
   MemoryBook db;
   try {
     book::jet::loadInto(path, db.handle());
@@ -226,11 +223,7 @@ TEST_P(JetNamedDamage, IsRefusedAsDamaged) {
   const QString path = dir.filePath("eBook.bkd");
   const QByteArray bytes = damagedJetBook(damage, version);
   ASSERT_NE(bytes, jetFileBytes(version, jetDamageBook()));
-  {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-  }
+  ASSERT_NO_FATAL_FAILURE(testing_support::writeFile(path, bytes));
   MemoryBook db;
   try {
     book::jet::loadInto(path, db.handle());

@@ -17,14 +17,8 @@ int pageHeader(int version) { return version == 3 ? 10 : 14; }
 
 using base::le16;
 using base::le32;
-void put16(QByteArray& f, qint64 at, quint32 v) {
-  f[at] = char(v & 0xFF);
-  f[at + 1] = char((v >> 8) & 0xFF);
-}
-void put32(QByteArray& f, qint64 at, quint32 v) {
-  put16(f, at, v & 0xFFFF);
-  put16(f, at + 2, v >> 16);
-}
+void put16(QByteArray& f, qint64 at, quint32 v) { base::putLe16(f, at, v); }
+void put32(QByteArray& f, qint64 at, quint32 v) { base::putLe32(f, at, v); }
 
 // Where the writer put things, found the way a reader finds them.
 struct Layout {

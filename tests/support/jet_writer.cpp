@@ -1,5 +1,7 @@
 #include "support/jet_writer.h"
 
+#include "base/little_endian.h"
+
 #include <QBuffer>
 #include <QDateTime>
 #include <QFile>
@@ -15,14 +17,8 @@ namespace testing_support {
 
 namespace {
 
-void put16(QByteArray& b, int at, quint32 v) {
-  b[at] = char(v & 0xFF);
-  b[at + 1] = char((v >> 8) & 0xFF);
-}
-void put32(QByteArray& b, int at, quint32 v) {
-  put16(b, at, v & 0xFFFF);
-  put16(b, at + 2, v >> 16);
-}
+void put16(QByteArray& b, int at, quint32 v) { base::putLe16(b, at, v); }
+void put32(QByteArray& b, int at, quint32 v) { base::putLe32(b, at, v); }
 QByteArray le16(quint32 v) {
   QByteArray b(2, 0);
   put16(b, 0, v);
