@@ -1,8 +1,12 @@
-// render_art SVG WIDTH HEIGHT OUT.png: draws the SVG picture at that size
-// with Qt's SVG renderer, as the program draws its artwork, and writes it
-// as PNG. The build uses it for the pictures of the entry screen, so that
-// the program decodes a bitmap at start-up instead of drawing vectors.
+// render_art SVG WIDTH HEIGHT OUT.argb: draws the SVG picture at that size
+// with Qt's SVG renderer, as the program draws its artwork, and writes its
+// pixels as they lie in memory: premultiplied ARGB32, row after row, with
+// no header (the size is in the resource's name). The build uses it for
+// the pictures of the entry screen, so that the program neither draws
+// vectors nor decodes an image at start-up. The pixels are in this
+// machine's byte order, the order of the program built beside it.
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -12,7 +16,7 @@
 
 int main(int argc, char** argv) {
   if (argc != 5) {
-    std::fprintf(stderr, "usage: render_art SVG WIDTH HEIGHT OUT.png\n");
+    std::fprintf(stderr, "usage: render_art SVG WIDTH HEIGHT OUT.argb\n");
     return 2;
   }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -29,7 +33,10 @@ int main(int argc, char** argv) {
     QPainter painter(&image);
     renderer.render(&painter);
   }
-  if (!image.save(QString::fromLocal8Bit(argv[4]), "PNG")) {
+  QFile out(QString::fromLocal8Bit(argv[4]));
+  const qint64 bytes = qint64(image.bytesPerLine()) * image.height();
+  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+      out.write(reinterpret_cast<const char*>(image.constBits()), bytes) != bytes || !out.flush()) {
     std::fprintf(stderr, "render_art: cannot write %s\n", argv[4]);
     return 1;
   }

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QToolButton>
 
@@ -36,8 +37,11 @@ MainWindow::MainWindow(const QString& bookFolder)
 MainWindow::~MainWindow() {
   m_program->forms().end();
   m_program.reset();
+  flushDeletes();
   QDir::setCurrent(m_previousFolder);
 }
+
+void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 bool MainWindow::next() {
   m_view->DataGeral->nextButton()->click();

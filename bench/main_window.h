@@ -48,6 +48,12 @@ class MainWindow {
   reader::EbView* m_view = nullptr;
 };
 
+// Deletes the forms unloaded so far, as the program's event loop does once
+// the handler that unloaded them returns. An unload made outside any event
+// loop, as a benchmark makes it, is otherwise never deleted: the hidden
+// forms would pile up and slow every later form shown.
+void flushDeletes();
+
 // Resident memory of this process in KiB, from /proc/self/status: the
 // current size (VmRSS) and the peak so far (VmHWM). 0 when unknown.
 long residentKiB();

@@ -70,6 +70,7 @@ void openWindow(benchmark::State& state, const Book* b) {
     const int boxes = window->boxes();
     window.reset();
     QApplication::processEvents();
+    bench::flushDeletes();
     state.ResumeTiming();
     if (boxes != 0) state.SkipWithError("the main window showed a box");
   }
@@ -92,6 +93,7 @@ void cardScreen(benchmark::State& state, const Book* b, const QString& form,
     const bool shown = window.forms().isLoaded(form);
     window.forms().unload(form);
     QApplication::processEvents();
+    bench::flushDeletes();
     state.ResumeTiming();
     if (!shown) state.SkipWithError(qPrintable(form + QStringLiteral(" did not open")));
   }
