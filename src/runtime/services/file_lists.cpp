@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "book/error.h"
+#include "runtime/control_values.h"
 #include "runtime/services/paths.h"
 #include "runtime/units.h"
 
@@ -69,14 +70,7 @@ const QRegularExpression& driveTail() {
 }
 
 void applyColors(QWidget* w, quint32 backBgr, quint32 foreBgr) {
-  QPalette p = w->palette();
-  p.setColor(QPalette::Base, bgr(backBgr));
-  p.setColor(QPalette::Window, bgr(backBgr));
-  p.setColor(QPalette::Button, bgr(backBgr));
-  p.setColor(QPalette::Text, bgr(foreBgr));
-  p.setColor(QPalette::WindowText, bgr(foreBgr));
-  p.setColor(QPalette::ButtonText, bgr(foreBgr));
-  w->setPalette(p);
+  w->setPalette(withTextColors(withFaceColors(w->palette(), backBgr, foreBgr), backBgr, foreBgr));
 }
 
 }  // namespace
