@@ -1,6 +1,7 @@
 #include "runtime/services/file_lists.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -28,8 +29,33 @@ struct Volume {
   QString text;
 };
 
+// The system's table of mounted volumes as it stands now, where the system
+// has one to read (empty elsewhere).
+QByteArray mountTable() {
+  QFile table(QStringLiteral("/proc/self/mountinfo"));
+  return table.open(QIODevice::ReadOnly) ? table.readAll() : QByteArray();
+}
+
+QList<Volume> listVolumes();
+
 // The mounted volumes that are folders one can list, in root path order.
+// Listing them costs a reading of the mount table per volume, and the lists
+// ask for them several times as a panel opens; the last list is kept for as
+// long as the mount table is the same, so a volume mounted or unmounted
+// since shows at once.
 QList<Volume> volumes() {
+  static QByteArray seenTable;
+  static QList<Volume> seenVolumes;
+  const QByteArray table = mountTable();
+  if (table.isEmpty()) return listVolumes();
+  if (table != seenTable) {
+    seenVolumes = listVolumes();
+    seenTable = table;
+  }
+  return seenVolumes;
+}
+
+QList<Volume> listVolumes() {
   QList<Volume> result;
   QStringList seen;
   for (const QStorageInfo& info : QStorageInfo::mountedVolumes()) {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -161,6 +163,28 @@ TEST_F(FileListsTest, DriveListStartsOnTheCurrentFoldersVolumeAndRaisesChange) {
   drives.setDrive(root);  // a folder names the volume that holds it
   EXPECT_EQ(drives.Drive(), runtime::DriveList::driveOf(root));
   EXPECT_EQ(changes.count(), 2);
+}
+
+// A volume mounted while the program runs shows in the next drive list, and
+// is gone from the one after it is unmounted (root only: it mounts a tmpfs).
+TEST_F(FileListsTest, DriveListsFollowTheVolumesMountedNow) {
+  if (geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs needs root";
+  QTemporaryDir mountPoint;
+  ASSERT_TRUE(mountPoint.isValid());
+  const QString where = native(mountPoint.path());
+  const auto listed = [&] {
+    runtime::DriveList drives(&host, "Drive1");
+    for (int i = 0; i < drives.count(); ++i)
+      if (drives.itemText(i).startsWith(where + " [")) return true;
+    return false;
+  };
+  ASSERT_FALSE(listed());
+  if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=64k", "tmpfs", mountPoint.path()}) != 0)
+    GTEST_SKIP() << "no tmpfs could be mounted here";
+  const bool whileMounted = listed();
+  QProcess::execute("umount", {mountPoint.path()});
+  EXPECT_TRUE(whileMounted);
+  EXPECT_FALSE(listed());
 }
 
 TEST_F(FileListsTest, FileListShowsMatchingFilesByNameWithNoneChosen) {
