@@ -11,6 +11,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace book {
 
 namespace {
@@ -41,14 +43,7 @@ bool headerLooksDamaged(const QByteArray& head, qint64 fileSize) {
 // is met here) and names at least one table of a book. The rest of the
 // file is read only where the reader goes.
 void checkSchema(sqlite3* db, const QString& path) {
-  Statement tables(db,
-                   QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN "
-                                  "('Geral', 'Ficha', 'Resumo', 'Prefacio')"),
-                   path);
-  tables.step();
-  if (tables.columnInt(0) == 0) throw Error(err::kNotABook, msg::notABook(path));
-  // The first row of each table: a few pages whatever the book's size,
-  // each checked as it is read (cell_size_check).
+  const QStringList& bookTables = tableNames();
   QStringList names;
   {
     Statement all(db,
@@ -59,6 +54,10 @@ void checkSchema(sqlite3* db, const QString& path) {
                   path);
     while (all.step()) names << all.column(0).toString();
   }
+  if (std::none_of(names.begin(), names.end(), [&](const QString& n) { return bookTables.contains(n); }))
+    throw Error(err::kNotABook, msg::notABook(path));
+  // The first row of each table: a few pages whatever the book's size,
+  // each checked as it is read (cell_size_check).
   for (const QString& name : names) {
     Statement probe(db, QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid LIMIT 1").arg(name), path);
     probe.step();

@@ -17,6 +17,12 @@
 namespace runtime {
 
 namespace {
+
+// Why a change could not be stored, as every box of the data control says it.
+QString refusedText(const QString& cause) {
+  return QStringLiteral("Não foi possível gravar as alterações desta página: %1").arg(cause);
+}
+
 QToolButton* arrowButton(QWidget* parent, const QString& name, const QString& text,
                          const QString& accessible) {
   auto* b = new QToolButton(parent);
@@ -93,6 +99,11 @@ void DataControl::report(const QString& message) {
   if (m_dialogs) m_dialogs->msgBox(message, 48, QString());
 }
 
+bool DataControl::askYes(const QString& prompt) {
+  // Yes and No, the exclamation icon, No the default.
+  return m_dialogs && m_dialogs->msgBox(prompt, 4 + 48 + 256, QString()) == vbYes;
+}
+
 void DataControl::open() {
   m_recordset.reset();
   try {
@@ -157,14 +168,13 @@ void DataControl::beforeMove() {
 }
 
 bool DataControl::goOnAfterRefusal(const book::Error& e) {
-  const QString refused = QStringLiteral("Não foi possível gravar as alterações desta página: %1");
   if (e.number() == book::err::kChangedElsewhere && m_recordset && m_recordset->hasCurrent()) {
     const book::Bookmark row = m_recordset->bookmark();
     if (m_changedElsewhere != row) {
       // Told once; the change stays in its control, where the reader can
       // still copy it, and the other program's text stays in the book.
       m_changedElsewhere = row;
-      report(refused.arg(e.description()) +
+      report(refusedText(e.description()) +
              QStringLiteral(" As alterações continuam na caixa e o texto do outro programa foi mantido."));
       return false;
     }
@@ -174,12 +184,12 @@ bool DataControl::goOnAfterRefusal(const book::Error& e) {
         e.description() + QStringLiteral(
                               "\n\nGravar as alterações desta página por cima das do outro "
                               "programa?\n(Não: continuar sem as gravar.)");
-    if (m_dialogs && m_dialogs->msgBox(prompt, 4 + 48 + 256, QString()) == vbYes) {
+    if (askYes(prompt)) {
       try {
         store(book::Recordset::UpdateCheck::WriteOver);
         return true;
       } catch (const book::Error& again) {
-        report(refused.arg(again.description()));
+        report(refusedText(again.description()));
         return false;
       }
     }
@@ -189,13 +199,12 @@ bool DataControl::goOnAfterRefusal(const book::Error& e) {
   if (e.number() == book::err::kReadOnly) {
     // A book that can never store the change: the reader chooses between
     // staying with it and going on without it, as on leaving.
-    const QString prompt = refused.arg(e.description()) + QStringLiteral("\n\nContinuar sem as gravar?");
-    if (!m_dialogs || m_dialogs->msgBox(prompt, 4 + 48 + 256, QString()) != vbYes) return false;
+    if (!askYes(refusedText(e.description()) + QStringLiteral("\n\nContinuar sem as gravar?"))) return false;
     discardPendingChange();
     return true;
   }
   // The change stays in its control; say why it could not be stored.
-  report(refused.arg(e.description()));
+  report(refusedText(e.description()));
   return false;
 }
 
@@ -262,11 +271,7 @@ bool DataControl::storeBeforeLeaving() {
     // program's change.
     if (e.number() == book::err::kChangedElsewhere && m_recordset && m_recordset->hasCurrent())
       m_changedElsewhere = m_recordset->bookmark();
-    const QString prompt = QStringLiteral(
-                               "Não foi possível gravar as alterações desta página: %1\n\n"
-                               "Sair sem as gravar?")
-                               .arg(e.description());
-    if (!m_dialogs || m_dialogs->msgBox(prompt, 4 + 48 + 256, QString()) != vbYes) return false;
+    if (!askYes(refusedText(e.description()) + QStringLiteral("\n\nSair sem as gravar?"))) return false;
   }
   discardPendingChange();
   return true;

@@ -125,6 +125,9 @@ class DataControl : public QWidget, public book::MoveObserver {
   void updateArrows();
   void arrow(void (book::Recordset::*move)());
   void report(const QString& message);
+  // A Yes/No question in the data control's style, No the default; true
+  // for Yes (false with no dialogs).
+  bool askYes(const QString& prompt);
 
   Dialogs* m_dialogs;
   QString m_databaseName = QStringLiteral("eBook.bkd");
