@@ -95,11 +95,7 @@ void RichTextBox::fill(const QByteArray& bytes) {
 }
 
 void RichTextBox::showValue(const QVariant& value) {
-  ++m_generation;  // a body still loading is for an earlier value
-  if (m_loading) {
-    m_loading = false;
-    applyReadOnly();
-  }
+  abandonLoading();  // a body still loading is for an earlier value
   m_filling = true;
   if (value.isNull()) {
     document()->clear();
@@ -142,6 +138,13 @@ void RichTextBox::startLoading(const QByteArray& bytes) {
     promise->addResult(std::move(loaded));
     promise->finish();
   });
+}
+
+void RichTextBox::abandonLoading() {
+  ++m_generation;
+  if (!m_loading) return;
+  m_loading = false;
+  applyReadOnly();
 }
 
 void RichTextBox::finishLoading() {
@@ -201,11 +204,7 @@ void RichTextBox::LoadFile(const QString& path) {
   if (file.error() != QFileDevice::NoError)
     throw book::Error(75, QStringLiteral("Não foi possível ler o ficheiro %1.").arg(path));
   // The file replaces the body, also one still loading.
-  ++m_generation;
-  if (m_loading) {
-    m_loading = false;
-    applyReadOnly();
-  }
+  abandonLoading();
   fill(bytes);
   m_changed = true;
 }

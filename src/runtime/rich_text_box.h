@@ -56,6 +56,8 @@ class RichTextBox : public QTextEdit, public BoundControl {
   struct Loaded;
   void fill(const QByteArray& bytes);
   void startLoading(const QByteArray& bytes);
+  // A body still loading will not be shown: what comes next replaces it.
+  void abandonLoading();
   void adoptLoaded();
   void watchChanges();
   void applyReadOnly();
